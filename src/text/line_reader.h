@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/file.h"
+
+namespace sagmax {
+
+// The longest line the program accepts; a longer one is a failure ("line too long").
+inline constexpr std::size_t kMaxLineLength = 32766;
+
+// Sequential reading of DOS text lines from one file, through a buffer.
+// A line ends at CR LF, a lone CR or a lone LF; NUL bytes are dropped; Ctrl-Z ends the file.
+class TextLineReader {
+ public:
+  explicit TextLineReader(File file);
+
+  // The next line's bytes, without its end. Fails with "input past end" when nothing is left.
+  std::string readLine();
+  // The same, into a string the caller reuses, so a long scan allocates nothing per line.
+  void readLine(std::string& line);
+  // True when the next read would find the end of the file or a Ctrl-Z.
+  bool atEnd();
+  // A signed 16-bit number read from the current position, as a BASIC INPUT # would.
+  std::int16_t readNumber();
+  // Closes the file, checked.
+  void close();
+
+ private:
+  // Makes at least one unread byte available unless the file is at its end; false at the end.
+  bool fill();
+
+  File file_;
+  std::vector<char> buffer_;
+  std::size_t position_ = 0;
+  std::size_t size_ = 0;
+  bool endOfFile_ = false;
+};
+
+}  // namespace sagmax
