@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace sagmax {
+
+// The configuration file every run reads from the current directory.
+inline constexpr char kConfigFileName[] = "sagmax.cfg";
+
+// The six lines of the configuration file, by position; the five texts are kept exactly as read.
+struct Config {
+  // The name shown in the headings of the MONO and ANSI screens.
+  std::string systemName;
+  // Read and not used; the line only keeps the later lines in place.
+  std::string reservedLine;
+  // Path of the MONO screen file.
+  std::string monoPath;
+  // Path of the ANSI screen file.
+  std::string ansiPath;
+  // Appended unchanged to the copy command that joins the RIP screen.
+  std::string ripCopyTail;
+  // How many entries the entry file holds; the pick draws from 1 to this number.
+  std::int16_t entryCount = 0;
+};
+
+// Reads the configuration file: five whole lines, then the entry count from the sixth.
+Config readConfig(const std::string& fileName = kConfigFileName);
+
+}  // namespace sagmax
