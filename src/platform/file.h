@@ -48,5 +48,8 @@ File openReadWrite(const std::string& name);
 File create(const std::string& name);
 // Deletes a file; a missing file is a failure.
 void remove(const std::string& name);
+// True when both names exist and lead to the same file (same device and inode), so a link
+// or a different spelling of a path is recognised; false when either is missing.
+bool sameFile(const std::string& a, const std::string& b);
 
 }  // namespace sagmax

@@ -97,4 +97,11 @@ void remove(const std::string& name) {
   if (::unlink(name.c_str()) != 0) failWithErrno("cannot remove " + name);
 }
 
+bool sameFile(const std::string& a, const std::string& b) {
+  struct stat first {};
+  struct stat second {};
+  if (::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0) return false;
+  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 }  // namespace sagmax
