@@ -1,0 +1,91 @@
+#include "run/run_sequence.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "input/config.h"
+#include "input/entry_file.h"
+#include "input/entry_picker.h"
+#include "platform/break_signal.h"
+#include "platform/clock.h"
+#include "screens/ansi_screen_writer.h"
+#include "screens/mono_screen_writer.h"
+#include "screens/rip_screen_builder.h"
+
+namespace sagmax {
+namespace {
+
+// Opening files, reading and writing, and every console call poll the break key, so a break
+// is seen between any two operations of the run.
+void runSteps(OperatorConsole& console) {
+  console.clear();
+  EntryPicker picker;
+  picker.seedFromClock(localTimeOfDay());
+  console.showBanner();
+  const Config config = readConfig();
+  const RipScreenBuilder rip;
+  rip.checkHeader();
+  const std::string key = picker.pick(config.entryCount);
+  const Entry entry = EntryFile{}.lookUp(key);
+  writeMonoScreen(config, entry);
+  writeAnsiScreen(config, entry);
+  rip.writeBody(entry);
+  console.blankAroundCopy();
+  rip.join(config);
+  console.blankAfterCopy();
+  console.showStatus();
+  rip.removeBody();
+  pollBreak();
+}
+
+void reportCause(const Failure& failure) {
+  if (::isatty(STDERR_FILENO) == 1) return;
+  const std::string line = "sagmax: " + std::string(failure.what()) + "\n";
+  // Nothing is left to do if standard error cannot take it either.
+  (void)!::write(STDERR_FILENO, line.data(), line.size());
+}
+
+}  // namespace
+
+ExitStatus RunSequence(Terminal& terminal) {
+  OperatorConsole console(terminal);
+  try {
+    installBreakHandler();
+    runSteps(console);
+    return ExitSuccess;
+  } catch (const Failure& failure) {
+    return ErrorExit(console, failure);
+  } catch (const BreakRequested&) {
+    return BreakExit(console);
+  } catch (const std::exception& error) {
+    // Running out of memory, say: it fails the run like any other failure.
+    return ErrorExit(console, Failure("internal error", error.what()));
+  }
+}
+
+ExitStatus ErrorExit(OperatorConsole& console, const Failure& failure) {
+  reportCause(failure);
+  try {
+    console.showErrorNotice();
+    console.pause(5);
+  } catch (const BreakRequested&) {
+    return BreakExit(console);
+  } catch (const Failure&) {
+    // The console itself failed (standard output closed, say): the cause is already reported.
+  }
+  return ExitFailure;
+}
+
+ExitStatus BreakExit(OperatorConsole& console) {
+  try {
+    console.showBreak();
+  } catch (const Failure&) {
+    // Nowhere left to show the break texts; the status still says what happened.
+  }
+  return ExitInterrupted;
+}
+
+}  // namespace sagmax
