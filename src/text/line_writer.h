@@ -12,6 +12,9 @@ namespace sagmax {
 class TextLineWriter {
  public:
   explicit TextLineWriter(File file);
+  TextLineWriter(TextLineWriter&&) = default;
+  // Writes out what is still buffered, without failing: see the source for why.
+  ~TextLineWriter();
 
   // Writes the bytes of text, nothing after them.
   void put(std::string_view text);
