@@ -1,10 +1,48 @@
+#include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "platform/terminal.h"
 #include "run/run_sequence.h"
 
-// sagmax takes no arguments and asks nothing, so a batch file, cron or a BBS event can run it.
-int main() {
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: sagmax [--help | --version]\n"
+    "Picks one maxim at random from sagmax.dat and writes it into the MONO, ANSI and RIP\n"
+    "screens that sagmax.cfg names. Both files, and the RIP header sagmax.nfo, are read\n"
+    "from the current directory: run it from the BBS's text directory.\n"
+    "\n"
+    "  --help     show this text and exit\n"
+    "  --version  show the version and exit\n"
+    "\n"
+    "Any other argument is ignored. Exit status: 0 good run, 1 error, 130 break key,\n"
+    "128+N ended by signal N. See sagmax(1).\n";
+
+constexpr std::string_view kVersion = "sagmax " SAGMAX_VERSION "\n";
+
+// Writes an answer to --help or --version; a failed write (a full disk, a closed pipe) is an
+// error like any other.
+int answer(std::string_view text) {
+  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  if (std::fflush(stdout) == 0 && written && std::ferror(stdout) == 0) {
+    return sagmax::ExitSuccess;
+  }
+  std::fputs("sagmax: cannot write to standard output\n", stderr);
+  return sagmax::ExitFailure;
+}
+
+}  // namespace
+
+// sagmax asks nothing, so a batch file, cron or a BBS event can run it. It looks only for
+// --help and --version, before the terminal is opened, so answering them touches neither the
+// terminal nor any file; every other argument is ignored, as older batch files expect.
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0) return answer(kUsage);
+    if (std::strcmp(argv[i], "--version") == 0) return answer(kVersion);
+  }
   std::unique_ptr<sagmax::Terminal> terminal = sagmax::openProcessTerminal();
   const sagmax::ExitStatus status = sagmax::RunSequence(*terminal);
   // Destroying the terminal gives back its modes and cursor before the process ends.
