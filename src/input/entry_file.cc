@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/break_signal.h"
 #include "platform/file.h"
 #include "text/line_reader.h"
 #include "text/trim.h"
@@ -18,7 +17,6 @@ Entry EntryFile::lookUp(std::string_view key) const {
   std::string line;
   // The scan never stops at a match: the last entry with the key is the one shown.
   while (!reader.atEnd()) {
-    pollBreak();
     reader.readLine(line);
     if (trim(line) != key) continue;
     // The entry's own lines are taken as they are and never tested as keys.

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace sagmax {
+
+// A fresh directory under the system's temporary directory, removed with everything in it when
+// the test ends; input tests write their fixture files here.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "sagmax-input-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  ~ScratchDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+
+  // The full name of a file in the directory.
+  std::string file(std::string_view name) const { return (path_ / name).string(); }
+
+  // Writes bytes, unchanged, into a file in the directory and returns its full name.
+  std::string write(std::string_view name, std::string_view bytes) const {
+    const std::string fullName = file(name);
+    std::ofstream out(fullName, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) throw std::runtime_error("cannot write fixture " + fullName);
+    return fullName;
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace sagmax
