@@ -1,0 +1,96 @@
+#include "screens/rip_screen_builder.h"
+
+#include "platform/failure.h"
+#include "platform/file.h"
+#include "screens/screen_bytes.h"
+#include "screens/screen_file.h"
+#include "text/fixed_field.h"
+#include "text/trim.h"
+
+namespace sagmax {
+namespace {
+
+std::string esc(const char* sequence) { return kEscape + std::string(sequence); }
+
+// Reads a whole file into memory and closes it again, so that the next file can be opened.
+std::string readWholeFile(const std::string& name) {
+  File file = openRead(name);
+  std::string bytes;
+  char buffer[8192];
+  while (const std::size_t got = file.read(buffer, sizeof buffer)) bytes.append(buffer, got);
+  file.close();
+  return bytes;
+}
+
+[[noreturn]] void failJoin(const std::string& reason) {
+  throw Failure("cannot join the RIP screen", reason);
+}
+
+}  // namespace
+
+void RipScreenBuilder::checkHeader() const {
+  File header = openReadWrite(headerName);
+  const std::int64_t length = header.length();
+  if (length != expectedHeaderLength) {
+    throw Failure(headerName + " is " + std::to_string(length) + " bytes, expected " +
+                      std::to_string(expectedHeaderLength),
+                  "wrong length");
+  }
+  header.close();
+}
+
+void RipScreenBuilder::writeBody(const Entry& entry) const {
+  writeScreenFile(bodyName, ripBodyLines(entry));
+}
+
+void RipScreenBuilder::join(const Config& config) const {
+  // The join copies the bytes itself rather than handing the command line to a command
+  // interpreter: the tail comes from a file and must never be run as a command. The command
+  // line is still formed, because its length limit belongs to the configuration's meaning.
+  if (copyCommandLine(config.ripCopyTail).size() > kMaxCopyCommandLength) {
+    failJoin("copy command longer than " + std::to_string(kMaxCopyCommandLength) + " characters");
+  }
+  const std::string& tail = config.ripCopyTail;
+  const std::string destination(trim(tail));
+  // A copy without a destination would append into the first source, the header.
+  if (destination.empty()) failJoin("copy command names no destination");
+  // Without its leading space the tail runs into the body's name and names no destination.
+  if (tail.front() != ' ') failJoin("destination runs into " + bodyName);
+  // Creating the destination empties it, so it must not be one of the two sources.
+  if (sameFile(destination, headerName)) failJoin("destination is " + headerName);
+  if (sameFile(destination, bodyName)) failJoin("destination is " + bodyName);
+
+  const std::string header = readWholeFile(headerName);
+  const std::string body = readWholeFile(bodyName);
+  File screen = create(destination);
+  screen.write(header.data(), header.size());
+  screen.write(body.data(), body.size());
+  screen.close();
+}
+
+void RipScreenBuilder::removeBody() const { remove(bodyName); }
+
+std::vector<std::string> ripBodyLines(const Entry& entry) {
+  const std::string green = esc("[1;32m");
+  const std::string blank(7, ' ');
+  return {
+      esc("[1;37m@CLS@"),
+      green + FixedField(kTextFieldWidth, entry.text1).text(),
+      green + FixedField(kTextFieldWidth, entry.text2).text(),
+      green + FixedField(kTextFieldWidth, entry.text3).text(),
+      blank,
+      // 32 spaces put the attribution in column 33.
+      esc("[1;31m") + std::string(32, ' ') +
+          FixedField(kAttributionFieldWidth, entry.attribution).text(),
+      blank,
+      blank,
+      esc("[0;37m@PAUSE@"),
+      esc("[1;37m@CLS@"),
+  };
+}
+
+std::string copyCommandLine(const std::string& ripCopyTail) {
+  return "copy sagmax.nfo + ripscrn.dat" + ripCopyTail;
+}
+
+}  // namespace sagmax

@@ -1,0 +1,252 @@
+#include "screens/rip_screen_builder.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "input/config.h"
+#include "platform/failure.h"
+#include "screen_test_support.h"
+
+namespace sagmax {
+namespace {
+
+using screen_test::GoldenCase;
+using screen_test::readBytes;
+using screen_test::sameBytes;
+using screen_test::ScratchDir;
+using screen_test::writeBytes;
+
+TEST(RipScreenBuilder, WritesTheGoldenBodies) {
+  ScratchDir dir;
+  for (const GoldenCase& c : screen_test::kEntryGoldenCases) {
+    SCOPED_TRACE(c.name);
+    RipScreenBuilder builder;
+    builder.bodyName = dir.file(c.name + ".rip");
+    // A longer body left by a failed run must not leave a tail behind.
+    writeBytes(builder.bodyName, std::string(1000, 'x'));
+    builder.writeBody(c.entry);
+    EXPECT_TRUE(sameBytes(readBytes(screen_test::goldenPath(c.name + ".rip")),
+                          readBytes(builder.bodyName)));
+  }
+}
+
+TEST(RipScreenBuilder, BodyIsAlways327Bytes) {
+  const std::vector<Entry> entries{
+      screen_test::kEmptyEntry,
+      screen_test::kLongAttributionEntry,
+      {std::string(2000, 'a'), std::string(55, 'b'), std::string(54, 'c'), std::string(500, 'd')},
+  };
+  ScratchDir dir;
+  RipScreenBuilder builder;
+  builder.bodyName = dir.file("ripscrn.dat");
+  for (const Entry& entry : entries) {
+    builder.writeBody(entry);
+    EXPECT_EQ(std::filesystem::file_size(builder.bodyName), 327u);
+  }
+}
+
+TEST(RipScreenBuilder, CopyCommandLineAppendsTheTailUnchanged) {
+  struct Case {
+    std::string tail;
+    std::string want;
+  };
+  const std::vector<Case> cases{
+      {" c:\\bbs\\rip\\maxim.rip", "copy sagmax.nfo + ripscrn.dat c:\\bbs\\rip\\maxim.rip"},
+      {"", "copy sagmax.nfo + ripscrn.dat"},
+      {"maxim.rip", "copy sagmax.nfo + ripscrn.datmaxim.rip"},
+      {"  two  ", "copy sagmax.nfo + ripscrn.dat  two  "},
+  };
+  for (const Case& c : cases) EXPECT_EQ(copyCommandLine(c.tail), c.want);
+}
+
+// A scratch directory holding a header and a body whose bytes a careless copy would change:
+// NUL, Ctrl-Z, lone LF and CR LF.
+class RipJoinTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    builder_.headerName = dir_.file("sagmax.nfo");
+    builder_.bodyName = dir_.file("ripscrn.dat");
+    writeBytes(builder_.headerName, kHeader);
+    writeBytes(builder_.bodyName, kBody);
+  }
+
+  // Runs the join for tail and expects it to fail with reason; both sources stay as they were.
+  void expectJoinFails(const std::string& tail, const std::string& whatFailed,
+                       const std::string& reason) {
+    Config config;
+    config.ripCopyTail = tail;
+    try {
+      builder_.join(config);
+      ADD_FAILURE() << "no failure";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.whatFailed(), whatFailed);
+      EXPECT_EQ(failure.reason(), reason);
+    }
+    EXPECT_TRUE(sameBytes(kHeader, readBytes(builder_.headerName))) << "header";
+    EXPECT_TRUE(sameBytes(kBody, readBytes(builder_.bodyName))) << "body";
+  }
+
+  const std::string kHeader = std::string("!|*|header\r\n\0\x1A tail\n", 22);
+  const std::string kBody = std::string("\x1B[1;37m@CLS@\r\nbody\x1A\0 end\r\n", 27);
+  ScratchDir dir_;
+  RipScreenBuilder builder_;
+};
+
+TEST_F(RipJoinTest, DestinationHoldsHeaderThenBody) {
+  const std::string destination = dir_.file("maxim.rip");
+  writeBytes(destination, std::string(500, 'o'));  // an older, longer screen
+  Config config;
+  config.ripCopyTail = " " + destination;
+  builder_.join(config);
+  EXPECT_TRUE(sameBytes(kHeader + kBody, readBytes(destination)));
+  EXPECT_TRUE(sameBytes(kHeader, readBytes(builder_.headerName)));
+  EXPECT_TRUE(sameBytes(kBody, readBytes(builder_.bodyName)));
+}
+
+TEST_F(RipJoinTest, TailOf95CharactersIsTheLongestAccepted) {
+  const std::string destination = dir_.file("maxim.rip");
+  std::string tail = "  " + destination;
+  tail.resize(95, ' ');
+  ASSERT_EQ(copyCommandLine(tail).size(), 124u);
+  Config config;
+  config.ripCopyTail = tail;
+  builder_.join(config);
+  EXPECT_TRUE(sameBytes(kHeader + kBody, readBytes(destination)));
+}
+
+TEST_F(RipJoinTest, RefusedTailsJoinNothing) {
+  const std::string destination = dir_.file("maxim.rip");
+  const std::string link = dir_.file("header-link.rip");
+  std::filesystem::create_symlink(builder_.headerName, link);
+  std::string tooLong = " " + destination;
+  tooLong.resize(96, ' ');
+
+  struct Case {
+    std::string label;
+    std::string tail;
+    std::string reason;
+  };
+  const std::vector<Case> cases{
+      {"96 characters", tooLong, "copy command longer than 124 characters"},
+      {"blank", "    ", "copy command names no destination"},
+      {"empty", "", "copy command names no destination"},
+      {"no leading space", destination, "destination runs into " + builder_.bodyName},
+      {"the header", " " + builder_.headerName + " ", "destination is " + builder_.headerName},
+      {"the header by a link", " " + link, "destination is " + builder_.headerName},
+      {"the header by another spelling", " " + dir_.file(".") + "/sagmax.nfo",
+       "destination is " + builder_.headerName},
+      {"the body", " " + builder_.bodyName, "destination is " + builder_.bodyName},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    expectJoinFails(c.tail, "cannot join the RIP screen", c.reason);
+    EXPECT_FALSE(std::filesystem::exists(destination));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+  }
+}
+
+TEST_F(RipJoinTest, DestinationInMissingDirectoryFails) {
+  const std::string destination = dir_.file("missing/maxim.rip");
+  expectJoinFails(" " + destination, "cannot open " + destination, "No such file or directory");
+  EXPECT_FALSE(std::filesystem::exists(dir_.file("missing")));
+}
+
+TEST_F(RipJoinTest, MissingBodyLeavesAnOldDestinationAlone) {
+  const std::string destination = dir_.file("maxim.rip");
+  writeBytes(destination, "yesterday's screen");
+  std::filesystem::remove(builder_.bodyName);
+  Config config;
+  config.ripCopyTail = " " + destination;
+  EXPECT_THROW(builder_.join(config), Failure);
+  EXPECT_EQ(readBytes(destination), "yesterday's screen");
+  EXPECT_TRUE(sameBytes(kHeader, readBytes(builder_.headerName)));
+}
+
+TEST(RipScreenBuilder, RemoveBodyDeletesItAndFailsWhenItIsGone) {
+  ScratchDir dir;
+  RipScreenBuilder builder;
+  builder.bodyName = dir.file("ripscrn.dat");
+  builder.writeBody(screen_test::kOrdinaryEntry);
+  builder.removeBody();
+  EXPECT_FALSE(std::filesystem::exists(builder.bodyName));
+  try {
+    builder.removeBody();
+    FAIL() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.whatFailed(), "cannot remove " + builder.bodyName);
+  }
+}
+
+class CheckHeaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override { builder_.headerName = dir_.file("sagmax.nfo"); }
+
+  // Runs the check and returns the failure's texts, or "passed".
+  std::string check() const {
+    try {
+      builder_.checkHeader();
+      return "passed";
+    } catch (const Failure& failure) {
+      return failure.whatFailed() + ": " + failure.reason();
+    }
+  }
+
+  ScratchDir dir_;
+  RipScreenBuilder builder_;
+};
+
+TEST_F(CheckHeaderTest, ShippedHeaderHasTheBuiltInLength) {
+  std::filesystem::copy_file(std::string(SAGMAX_SHIPPED_DATA) + "/sagmax.nfo", builder_.headerName);
+  EXPECT_EQ(builder_.expectedHeaderLength, kExpectedHeaderLength);
+  EXPECT_EQ(check(), "passed");
+}
+
+TEST_F(CheckHeaderTest, OnlyTheExactLengthPasses) {
+  struct Case {
+    std::int64_t length;
+    std::int64_t expected;
+    std::string want;
+  };
+  const std::string name = builder_.headerName;
+  const std::vector<Case> cases{
+      {112, 112, "passed"},
+      {111, 112, name + " is 111 bytes, expected 112: wrong length"},
+      {113, 112, name + " is 113 bytes, expected 112: wrong length"},
+      {0, 112, name + " is 0 bytes, expected 112: wrong length"},
+      // A single-precision length could not tell these two apart.
+      {16777217, 16777216, name + " is 16777217 bytes, expected 16777216: wrong length"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.want);
+    writeBytes(name, "");
+    std::filesystem::resize_file(name, static_cast<std::uintmax_t>(c.length));
+    builder_.expectedHeaderLength = c.expected;
+    EXPECT_EQ(check(), c.want);
+    EXPECT_EQ(std::filesystem::file_size(name), static_cast<std::uintmax_t>(c.length));
+  }
+}
+
+TEST_F(CheckHeaderTest, MissingHeaderFailsAndStaysAsAnEmptyFile) {
+  builder_.expectedHeaderLength = 112;
+  EXPECT_EQ(check(), builder_.headerName + " is 0 bytes, expected 112: wrong length");
+  ASSERT_TRUE(std::filesystem::is_regular_file(builder_.headerName));
+  EXPECT_EQ(std::filesystem::file_size(builder_.headerName), 0u);
+}
+
+TEST_F(CheckHeaderTest, ReadOnlyHeaderIsMeasured) {
+  const std::string header(112, 'h');
+  writeBytes(builder_.headerName, header);
+  ASSERT_EQ(::chmod(builder_.headerName.c_str(), 0444), 0);
+  builder_.expectedHeaderLength = 112;
+  EXPECT_EQ(check(), "passed");
+  EXPECT_EQ(readBytes(builder_.headerName), header);
+  builder_.expectedHeaderLength = 100;
+  EXPECT_EQ(check(), builder_.headerName + " is 112 bytes, expected 100: wrong length");
+}
+
+}  // namespace
+}  // namespace sagmax
