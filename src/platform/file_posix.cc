@@ -5,13 +5,16 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/break_signal.h"
 #include "platform/failure.h"
 #include "platform/file.h"
 
 namespace sagmax {
 namespace {
 
+// Every open and every removal is a point where the run notices the break key.
 File openWith(const std::string& name, int flags) {
+  pollBreak();
   int descriptor;
   do {
     descriptor = ::open(name.c_str(), flags | O_CLOEXEC, 0666);
@@ -80,6 +83,7 @@ File openRead(const std::string& name) { return openWith(name, O_RDONLY); }
 File openReadShared(const std::string& name) { return openWith(name, O_RDONLY); }
 
 File openReadWrite(const std::string& name) {
+  pollBreak();
   int descriptor = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (descriptor < 0 && (errno == EACCES || errno == EROFS || errno == EISDIR)) {
     descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
@@ -94,6 +98,7 @@ File openReadWrite(const std::string& name) {
 File create(const std::string& name) { return openWith(name, O_WRONLY | O_CREAT | O_TRUNC); }
 
 void remove(const std::string& name) {
+  pollBreak();
   if (::unlink(name.c_str()) != 0) failWithErrno("cannot remove " + name);
 }
 
