@@ -19,6 +19,7 @@ using screen_test::readBytes;
 using screen_test::sameBytes;
 using screen_test::ScratchDir;
 using screen_test::writeBytes;
+using namespace std::string_literals;
 
 TEST(RipScreenBuilder, WritesTheGoldenBodies) {
   ScratchDir dir;
@@ -90,8 +91,8 @@ class RipJoinTest : public ::testing::Test {
     EXPECT_TRUE(sameBytes(kBody, readBytes(builder_.bodyName))) << "body";
   }
 
-  const std::string kHeader = std::string("!|*|header\r\n\0\x1A tail\n", 22);
-  const std::string kBody = std::string("\x1B[1;37m@CLS@\r\nbody\x1A\0 end\r\n", 27);
+  const std::string kHeader = "!|*|header\r\n\0\x1A tail\n"s;
+  const std::string kBody = "\x1B[1;37m@CLS@\r\nbody\x1A\0 end\r\n"s;
   ScratchDir dir_;
   RipScreenBuilder builder_;
 };
