@@ -1,7 +1,11 @@
 """Runs the built sagmax in scratch directories, with and without a terminal."""
 
+import concurrent.futures
 import os
+import pwd
+import select
 import shutil
+import stat
 import subprocess
 import tempfile
 import time
@@ -11,10 +15,48 @@ SAGMAX = os.environ["SAGMAX_BIN"]
 DATA = os.environ["SAGMAX_DATA"]
 SAMPLE_FILES = ("sagmax.cfg", "sagmax.dat", "sagmax.nfo")
 
+ESC = b"\x1b"
+CRLF = b"\r\n"
+
+# What the console prints, in order, as each text goes to a redirected standard output.
+BANNER = (
+    "SageMaximsForTomorrow   (v 1.1)       Mar. 21, 1994",
+    " From: Quellstrand           (555) 555-0142  (BBS)",
+    " A thought for your callers, picked fresh each run",
+    "If you find",
+    "SageMaximsForTomorrow ",
+    "useful,",
+    "Thanks!",
+)
+BLANKS_AROUND_COPY = (" " * 16,) * 4
+BLANKS_AFTER_COPY = (" " * 16, " " * 16, " " * 27)
+STATUS = ("Creating MONO screen.", "Creating ANSI screen.", "Creating RIP  screen.")
+ERROR_NOTICE = ("ERROR: ", "Exiting SagMax.")
+
+# The six configuration lines by their field names, in file order.
+CONFIG_FIELDS = ("systemName", "reservedLine", "monoPath", "ansiPath", "ripCopyTail", "entryCount")
+
 
 def crlf(*lines):
     """The given lines as DOS text: every line ends with CR LF."""
     return b"".join(line.encode("latin-1") + b"\r\n" for line in lines)
+
+
+def sample_config():
+    """The shipped configuration's six lines, by field name."""
+    with open(os.path.join(DATA, "sagmax.cfg"), "rb") as f:
+        lines = f.read().decode("latin-1").split("\r\n")
+    return dict(zip(CONFIG_FIELDS, lines))
+
+
+def config(line_end="\r\n", **changes):
+    """The shipped configuration with some fields replaced, e.g. config(monoPath="x.asc")."""
+    fields = sample_config()
+    unknown = set(changes) - set(fields)
+    if unknown:
+        raise KeyError(f"no such configuration field: {sorted(unknown)}")
+    fields.update(changes)
+    return "".join(fields[name] + line_end for name in CONFIG_FIELDS).encode("latin-1")
 
 
 class Scratch:
@@ -40,18 +82,55 @@ class Scratch:
     def exists(self, name):
         return os.path.exists(self.file(name))
 
+    def delete(self, name):
+        os.remove(self.file(name))
+
     def listing(self):
-        """Every file below the directory with its bytes, to see what a run changed."""
+        """Every file below the directory with its bytes, to see what a run changed.
+
+        Directories are listed too, as their name with a trailing "/" and the value None.
+        """
         found = {}
-        for root, _, names in os.walk(self.path):
+        for root, directories, names in os.walk(self.path):
+            for name in directories:
+                found[os.path.relpath(os.path.join(root, name), self.path) + "/"] = None
             for name in names:
                 full = os.path.join(root, name)
-                with open(full, "rb") as f:
-                    found[os.path.relpath(full, self.path)] = f.read()
+                found[os.path.relpath(full, self.path)] = _read_even_if_unreadable(full)
         return found
+
+    def give_to(self, uid, gid):
+        """Hands the directory and everything in it to another user."""
+        for root, directories, names in os.walk(self.path):
+            os.chown(root, uid, gid)
+            for name in directories + names:
+                os.chown(os.path.join(root, name), uid, gid, follow_symlinks=False)
 
     def remove(self):
         shutil.rmtree(self.path, ignore_errors=True)
+
+
+def _read_even_if_unreadable(path):
+    # A test may take the read permission away from one of our own files; the listing still
+    # wants its bytes, so it lends the permission back for a moment.
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except PermissionError:
+        mode = os.stat(path).st_mode
+        os.chmod(path, mode | stat.S_IRUSR)
+        try:
+            with open(path, "rb") as f:
+                return f.read()
+        finally:
+            os.chmod(path, stat.S_IMODE(mode))
+
+
+def changes(before, after):
+    """The names a run wrote (new or changed) and the names it removed, both sorted."""
+    written = sorted(name for name in after if name not in before or before[name] != after[name])
+    removed = sorted(name for name in before if name not in after)
+    return written, removed
 
 
 class Run:
@@ -62,20 +141,109 @@ class Run:
         self.seconds = seconds
 
 
-def run_without_terminal(directory, timeout=30, env=None):
-    """Runs sagmax as cron would: a new session with no controlling terminal, no input."""
+def run_without_terminal(directory, timeout=30, env=None, prefix=(), stdout=subprocess.PIPE):
+    """Runs sagmax as cron would: a new session with no controlling terminal, no input.
+
+    prefix goes before the program on the command line (setpriv, say); stdout may be an open
+    file to send standard output somewhere other than a pipe, and Run.stdout is then None.
+    """
     started = time.monotonic()
     done = subprocess.run(
-        [SAGMAX],
+        [*prefix, SAGMAX],
         cwd=directory,
         stdin=subprocess.DEVNULL,
-        stdout=subprocess.PIPE,
+        stdout=stdout,
         stderr=subprocess.PIPE,
         start_new_session=True,
         timeout=timeout,
         env=env,
     )
     return Run(done.returncode, done.stdout, done.stderr, time.monotonic() - started)
+
+
+class StartedRun:
+    """A run without a terminal that a test can watch and signal while it goes on."""
+
+    def __init__(self, directory, prefix=()):
+        self.started = time.monotonic()
+        self.process = subprocess.Popen(
+            [*prefix, SAGMAX],
+            cwd=directory,
+            stdin=subprocess.DEVNULL,
+            stdout=subprocess.PIPE,
+            stderr=subprocess.PIPE,
+            start_new_session=True,
+        )
+        self._stdout = b""
+
+    def wait_for_output(self, text, timeout=10):
+        """Reads standard output until it holds text; False if it does not in time."""
+        deadline = time.monotonic() + timeout
+        descriptor = self.process.stdout.fileno()
+        while text not in self._stdout:
+            left = deadline - time.monotonic()
+            if left <= 0:
+                return False
+            ready, _, _ = select.select([descriptor], [], [], left)
+            if ready:
+                chunk = os.read(descriptor, 4096)
+                if not chunk:
+                    return False
+                self._stdout += chunk
+        return True
+
+    def send(self, signal_number):
+        self.process.send_signal(signal_number)
+
+    def finish(self, timeout=30):
+        """Waits for the end and gives the whole run, standard output from its start."""
+        rest, stderr = self.process.communicate(timeout=timeout)
+        return Run(self.process.returncode, self._stdout + rest, stderr,
+                   time.monotonic() - self.started)
+
+    def kill(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.communicate()
+
+
+def run_concurrently(function, cases):
+    """Calls function(case) for every case at once; gives (case, result or exception) in order.
+
+    Every failing run pauses five seconds, so a table of failures is run side by side.
+    """
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, len(cases))) as pool:
+        futures = [pool.submit(function, case) for case in cases]
+        outcomes = []
+        for case, future in zip(cases, futures):
+            try:
+                outcomes.append((case, future.result()))
+            except Exception as error:  # noqa: BLE001 - reported by the case's own subTest
+                outcomes.append((case, error))
+        return outcomes
+
+
+def unprivileged():
+    """How to run sagmax as a user whom file permissions bind: (prefix, uid, gid).
+
+    As root, that is nobody through setpriv; as anyone else, the user themself with no prefix.
+    Raises unittest.SkipTest when root has no way to drop its privileges.
+    """
+    if os.geteuid() != 0:
+        return (), os.geteuid(), os.getegid()
+    setpriv = shutil.which("setpriv")
+    if setpriv is None:
+        raise unittest.SkipTest("running as root and setpriv is not installed")
+    try:
+        nobody = pwd.getpwnam("nobody")
+    except KeyError:
+        raise unittest.SkipTest("running as root and there is no user nobody") from None
+    prefix = (setpriv, f"--reuid={nobody.pw_uid}", f"--regid={nobody.pw_gid}", "--clear-groups")
+    probe = subprocess.run([*prefix, SAGMAX, "--version"], stdin=subprocess.DEVNULL,
+                           capture_output=True)
+    if probe.returncode != 0:
+        raise unittest.SkipTest(f"nobody cannot run {SAGMAX}: {probe.stderr!r}")
+    return prefix, nobody.pw_uid, nobody.pw_gid
 
 
 class ScratchTestCase(unittest.TestCase):
@@ -86,3 +254,9 @@ class ScratchTestCase(unittest.TestCase):
     def setUp(self):
         self.scratch = Scratch(sample=self.sample)
         self.addCleanup(self.scratch.remove)
+
+    def new_scratch(self, sample=True):
+        """One more scratch directory, removed after the test."""
+        scratch = Scratch(sample=sample)
+        self.addCleanup(scratch.remove)
+        return scratch
