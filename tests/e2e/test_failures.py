@@ -1,0 +1,192 @@
+"""Runs that take the error exit because of what the operator's files say, and what each
+leaves in the directory."""
+
+import dataclasses
+import os
+import typing
+import unittest
+
+from harness import (BANNER, BLANKS_AFTER_COPY, BLANKS_AROUND_COPY, CONFIG_FIELDS, DATA,
+                     ERROR_NOTICE, STATUS, Scratch, ScratchTestCase, changes, config, crlf,
+                     run_concurrently, run_without_terminal, sample_config)
+
+SAMPLE = sample_config()
+MONO = SAMPLE["monoPath"]
+ANSI = SAMPLE["ansiPath"]
+RIP = SAMPLE["ripCopyTail"].strip()
+BODY_LENGTH = 327
+
+with open(os.path.join(DATA, "sagmax.nfo"), "rb") as shipped_header:
+    HEADER = shipped_header.read()
+
+
+@dataclasses.dataclass
+class Case:
+    name: str
+    # Files put into the scratch directory before the run; None deletes the sample file.
+    files: dict
+    # The start of the line on standard error, after "sagmax: ".
+    cause: str
+    # Every name the run creates or changes; nothing else may change and nothing may go.
+    written: tuple = ()
+    # What the console printed before the error notice.
+    printed: tuple = BANNER
+    # Whether a good run with the sample files comes first, leaving its screens behind.
+    after_good_run: bool = False
+    # Further checks on the directory: check(test, before, after).
+    check: typing.Optional[typing.Callable] = None
+
+
+def body_left_behind(test, before, after):
+    body = after["ripscrn.dat"]
+    test.assertEqual(len(body), BODY_LENGTH)
+    test.assertTrue(body.startswith(b"\x1b[1;37m@CLS@\r\n"))
+
+
+def header_created_empty(test, before, after):
+    test.assertEqual(after["sagmax.nfo"], b"")
+
+
+JOINED = (MONO, ANSI, "ripscrn.dat")
+AT_JOIN = BANNER + BLANKS_AROUND_COPY
+
+CASES = [
+    Case("no configuration file", {"sagmax.cfg": None},
+         "cannot open sagmax.cfg: No such file or directory"),
+    Case("configuration of five lines",
+         {"sagmax.cfg": crlf(*(SAMPLE[field] for field in CONFIG_FIELDS[:5]))},
+         "cannot read a number from sagmax.cfg: input past end"),
+    Case("sixth line of 40000", {"sagmax.cfg": config(entryCount="40000")},
+         "cannot read a number from sagmax.cfg: overflow"),
+    Case("MONO destination in a missing directory",
+         {"sagmax.cfg": config(monoPath="missing/sagmono.asc")},
+         "cannot open missing/sagmono.asc: No such file or directory", after_good_run=True),
+    Case("header one byte too long", {"sagmax.nfo": HEADER + b"\x1a"},
+         f"sagmax.nfo is {len(HEADER) + 1} bytes, expected {len(HEADER)}: wrong length"),
+    Case("header one byte short", {"sagmax.nfo": HEADER[:-1]},
+         f"sagmax.nfo is {len(HEADER) - 1} bytes, expected {len(HEADER)}: wrong length",
+         after_good_run=True),
+    Case("header missing", {"sagmax.nfo": None},
+         f"sagmax.nfo is 0 bytes, expected {len(HEADER)}: wrong length",
+         written=("sagmax.nfo",), check=header_created_empty),
+    Case("entry file missing", {"sagmax.dat": None},
+         "cannot open sagmax.dat: No such file or directory"),
+    Case("final entry with three lines after its key",
+         {"sagmax.cfg": config(entryCount="1"),
+          "sagmax.dat": crlf("1:", "Early to bed", "and early to rise", "makes a sysop wise.")},
+         "cannot read sagmax.dat: input past end"),
+    Case("entry file line longer than 32766 bytes",
+         {"sagmax.dat": crlf("1:", "x" * 40000, "b", "c", "d")},
+         "cannot read sagmax.dat: line too long"),
+    Case("tail of 96 characters", {"sagmax.cfg": config(ripCopyTail=" " + "r" * 95)},
+         "cannot join the RIP screen: copy command longer than 124 characters",
+         written=JOINED, printed=AT_JOIN, check=body_left_behind),
+    Case("tail of spaces only", {"sagmax.cfg": config(ripCopyTail="   ")},
+         "cannot join the RIP screen: copy command names no destination",
+         written=JOINED, printed=AT_JOIN, check=body_left_behind),
+    Case("empty fifth line", {"sagmax.cfg": config(ripCopyTail="")},
+         "cannot join the RIP screen: copy command names no destination",
+         written=JOINED, printed=AT_JOIN, check=body_left_behind),
+    Case("tail without its leading space", {"sagmax.cfg": config(ripCopyTail="sagrip.rip")},
+         "cannot join the RIP screen: destination runs into ripscrn.dat",
+         written=JOINED, printed=AT_JOIN, check=body_left_behind),
+    Case("destination sagmax.nfo", {"sagmax.cfg": config(ripCopyTail=" sagmax.nfo")},
+         "cannot join the RIP screen: destination is sagmax.nfo",
+         written=JOINED, printed=AT_JOIN, check=body_left_behind),
+    Case("destination sagmax.nfo by another path",
+         {"sagmax.cfg": config(ripCopyTail=" ./sagmax.nfo  ")},
+         "cannot join the RIP screen: destination is sagmax.nfo",
+         written=JOINED, printed=AT_JOIN, check=body_left_behind),
+    Case("destination ripscrn.dat", {"sagmax.cfg": config(ripCopyTail=" ripscrn.dat")},
+         "cannot join the RIP screen: destination is ripscrn.dat",
+         written=JOINED, printed=AT_JOIN, check=body_left_behind),
+]
+
+
+def run_case(case):
+    scratch = Scratch()
+    try:
+        if case.after_good_run:
+            good = run_without_terminal(scratch.path)
+            if good.status != 0:
+                raise AssertionError(f"the good run before failed: {good.stderr!r}")
+        for name, data in case.files.items():
+            if data is None:
+                scratch.delete(name)
+            else:
+                scratch.write(name, data)
+        before = scratch.listing()
+        run = run_without_terminal(scratch.path)
+        return run, before, scratch.listing()
+    finally:
+        scratch.remove()
+
+
+class FailingRuns(unittest.TestCase):
+    def test_each_failure_names_its_cause_and_leaves_the_rest_alone(self):
+        for case, outcome in run_concurrently(run_case, CASES):
+            with self.subTest(case.name):
+                if isinstance(outcome, Exception):
+                    raise outcome
+                run, before, after = outcome
+                self.assertEqual(run.status, 1)
+                cause = run.stderr.decode("latin-1")
+                self.assertTrue(cause.startswith("sagmax: " + case.cause), cause)
+                self.assertTrue(cause.endswith("\n") and cause.count("\n") == 1,
+                                f"one line on standard error: {cause!r}")
+                self.assertEqual(run.stdout, crlf(*case.printed, *ERROR_NOTICE))
+                self.assertEqual(changes(before, after), (sorted(case.written), []))
+                if "sagmax.nfo" not in case.files:
+                    self.assertEqual(after["sagmax.nfo"], HEADER)
+                if case.check:
+                    case.check(self, before, after)
+
+
+class RipDestination(ScratchTestCase):
+    def test_tails_that_join(self):
+        # tail, the RIP screen it names
+        cases = [
+            (" " + "r" * 94, "r" * 94),  # the longest tail the command line allows
+            (" sagrip.rip   ", "sagrip.rip"),
+            ("   rip/screen.rip", "rip/screen.rip"),
+        ]
+
+        def run_tail(case):
+            tail, _ = case
+            scratch = self.new_scratch()
+            os.mkdir(scratch.file("rip"))
+            scratch.write("sagmax.cfg", config(ripCopyTail=tail))
+            return scratch, run_without_terminal(scratch.path)
+
+        for (tail, destination), outcome in run_concurrently(run_tail, cases):
+            with self.subTest(tail=tail):
+                if isinstance(outcome, Exception):
+                    raise outcome
+                scratch, run = outcome
+                self.assertEqual((run.status, run.stderr), (0, b""))
+                screen = scratch.read(destination)
+                self.assertEqual(screen[: len(HEADER)], HEADER)
+                self.assertEqual(len(screen), len(HEADER) + BODY_LENGTH)
+                self.assertFalse(scratch.exists("ripscrn.dat"))
+
+    def test_a_body_left_by_a_failed_run_goes_with_the_next_good_one(self):
+        self.scratch.write("sagmax.cfg", config(ripCopyTail=" " + "r" * 95))
+        failed = run_without_terminal(self.scratch.path)
+        self.assertEqual(failed.status, 1)
+        self.assertTrue(self.scratch.exists("ripscrn.dat"))
+        # An older, longer body must not show through the new one.
+        self.scratch.write("ripscrn.dat", self.scratch.read("ripscrn.dat") * 3)
+
+        self.scratch.write("sagmax.cfg", config())
+        good = run_without_terminal(self.scratch.path)
+        self.assertEqual(good.status, 0, good.stderr)
+        self.assertEqual(good.stdout,
+                         crlf(*BANNER, *BLANKS_AROUND_COPY, *BLANKS_AFTER_COPY, *STATUS))
+        self.assertFalse(self.scratch.exists("ripscrn.dat"))
+        screen = self.scratch.read(RIP)
+        self.assertEqual(screen[: len(HEADER)], HEADER)
+        self.assertEqual(len(screen), len(HEADER) + BODY_LENGTH)
+
+
+if __name__ == "__main__":
+    unittest.main()
