@@ -1,0 +1,204 @@
+"""Faults from outside the operator's files: devices, paths and permissions that refuse the
+run, files that vanish between runs, and signals during the error exit's pause."""
+
+import dataclasses
+import os
+import signal
+import time
+import typing
+import unittest
+
+from harness import (BANNER, BLANKS_AROUND_COPY, ERROR_NOTICE, Scratch, StartedRun, changes,
+                     config, crlf, run_concurrently, run_without_terminal, sample_config,
+                     unprivileged)
+
+SAMPLE = sample_config()
+MONO = SAMPLE["monoPath"]
+ANSI = SAMPLE["ansiPath"]
+RIP = SAMPLE["ripCopyTail"].strip()
+LONG_NAME = "a" * 300
+
+
+@dataclasses.dataclass
+class Case:
+    name: str
+    # Changes the scratch directory before the run: prepare(scratch).
+    prepare: typing.Callable
+    # The whole line on standard error, less "sagmax: " and the line end.
+    cause: str
+    # Every name the run creates or changes; nothing else may change and nothing may go.
+    written: tuple = ()
+    # What the console printed before the error notice, or None when it cannot be read back.
+    printed: typing.Optional[tuple] = BANNER
+    # Whether a good run with the sample files comes first, leaving its screens behind.
+    after_good_run: bool = False
+    # Where standard output goes instead of a pipe.
+    stdout_to: typing.Optional[str] = None
+    # Needed to run the case at all, or None.
+    needs: typing.Optional[str] = None
+
+
+def with_config(**fields):
+    return lambda scratch: scratch.write("sagmax.cfg", config(**fields))
+
+
+def make_directory_for_mono(scratch):
+    os.mkdir(scratch.file("screens"))
+    scratch.write("sagmax.cfg", config(monoPath="screens"))
+
+
+def chmod(name, mode):
+    return lambda scratch: os.chmod(scratch.file(name), mode)
+
+
+def replace_screens_and_lock_directory(scratch):
+    # The screens exist and may be rewritten, but no new file can be made beside them.
+    for name in (MONO, ANSI, RIP):
+        scratch.write(name, b"an older screen\r\n")
+    os.chmod(scratch.path, 0o555)
+
+
+def run_case(case, prefix=(), owner=None):
+    scratch = Scratch()
+    try:
+        if case.after_good_run:
+            good = run_without_terminal(scratch.path)
+            if good.status != 0:
+                raise AssertionError(f"the good run before failed: {good.stderr!r}")
+        case.prepare(scratch)
+        if owner is not None:
+            scratch.give_to(*owner)
+        before = scratch.listing()
+        if case.stdout_to is None:
+            run = run_without_terminal(scratch.path, prefix=prefix)
+        else:
+            with open(case.stdout_to, "wb") as stdout:
+                run = run_without_terminal(scratch.path, prefix=prefix, stdout=stdout)
+        after = scratch.listing()
+        return run, before, after
+    finally:
+        os.chmod(scratch.path, 0o700)
+        scratch.remove()
+
+
+class FaultTable(unittest.TestCase):
+    def check_cases(self, cases, **how):
+        runnable = [case for case in cases if case.needs is None or os.path.exists(case.needs)]
+        for case, outcome in run_concurrently(lambda case: run_case(case, **how), runnable):
+            with self.subTest(case.name):
+                if isinstance(outcome, Exception):
+                    raise outcome
+                run, before, after = outcome
+                self.assertEqual(run.status, 1)
+                self.assertEqual(run.stderr.decode("latin-1"), f"sagmax: {case.cause}\n")
+                if case.printed is not None:
+                    self.assertEqual(run.stdout, crlf(*case.printed, *ERROR_NOTICE))
+                self.assertEqual(changes(before, after), (sorted(case.written), []))
+        for case in cases:
+            if case not in runnable:
+                with self.subTest(case.name):
+                    self.skipTest(f"{case.needs} does not exist")
+
+
+class RefusedPaths(FaultTable):
+    CASES = [
+        Case("MONO screen on a full device", with_config(monoPath="/dev/full"),
+             "cannot write /dev/full: No space left on device", needs="/dev/full"),
+        Case("MONO destination is a directory", make_directory_for_mono,
+             "cannot open screens: Is a directory"),
+        Case("MONO path through a regular file", with_config(monoPath="sagmax.dat/x.asc"),
+             "cannot open sagmax.dat/x.asc: Not a directory"),
+        Case("ANSI name of 300 characters", with_config(ansiPath=LONG_NAME),
+             f"cannot open {LONG_NAME}: File name too long", written=(MONO,)),
+        Case("RIP destination in a missing directory",
+             with_config(ripCopyTail=" missing/sagrip.rip"),
+             "cannot open missing/sagrip.rip: No such file or directory",
+             written=(MONO, ANSI, "ripscrn.dat"), printed=BANNER + BLANKS_AROUND_COPY),
+        Case("entry file deleted since the last run", lambda scratch: scratch.delete("sagmax.dat"),
+             "cannot open sagmax.dat: No such file or directory", after_good_run=True),
+        # The banner is the first thing written, so the run fails before any file is opened.
+        Case("standard output on a full device", lambda scratch: None,
+             "cannot write to standard output: No space left on device", printed=None,
+             stdout_to="/dev/full", needs="/dev/full"),
+    ]
+
+    def test_each_fault_names_its_cause_and_leaves_the_rest_alone(self):
+        self.check_cases(self.CASES)
+
+
+class Permissions(FaultTable):
+    """Permission faults, run as a user whom permissions bind (never root)."""
+
+    CASES = [
+        Case("read-only MONO screen", chmod(MONO, 0o444),
+             f"cannot open {MONO}: Permission denied", after_good_run=True),
+        Case("unreadable entry file", chmod("sagmax.dat", 0o000),
+             "cannot open sagmax.dat: Permission denied"),
+        Case("unreadable configuration", chmod("sagmax.cfg", 0o000),
+             "cannot open sagmax.cfg: Permission denied"),
+        Case("directory closed to new files", replace_screens_and_lock_directory,
+             "cannot open ripscrn.dat: Permission denied", written=(MONO, ANSI)),
+    ]
+
+    def setUp(self):
+        self.prefix, uid, gid = unprivileged()
+        self.owner = (uid, gid)
+
+    def test_each_refusal_names_its_cause_and_leaves_the_rest_alone(self):
+        self.check_cases(self.CASES, prefix=self.prefix, owner=self.owner)
+
+    def test_a_read_only_header_is_measured_like_any_other(self):
+        scratch = Scratch()
+        self.addCleanup(scratch.remove)
+        scratch.give_to(*self.owner)
+        os.chmod(scratch.file("sagmax.nfo"), 0o444)
+        header = scratch.read("sagmax.nfo")
+        run = run_without_terminal(scratch.path, prefix=self.prefix)
+        self.assertEqual((run.status, run.stderr), (0, b""))
+        self.assertEqual(scratch.read("sagmax.nfo"), header)
+        self.assertEqual(scratch.read(RIP)[: len(header)], header)
+
+
+class SignalsDuringThePause(unittest.TestCase):
+    # signal, exit status, what follows the notice on standard output
+    CASES = [
+        (signal.SIGINT, 130, ("*Break*",)),
+        (signal.SIGTERM, 128 + signal.SIGTERM, ()),
+        (signal.SIGHUP, 128 + signal.SIGHUP, ()),
+    ]
+
+    def test_a_signal_ends_the_pause_at_once(self):
+        def signal_case(case):
+            signal_number, _, _ = case
+            scratch = Scratch()
+            try:
+                scratch.delete("sagmax.cfg")
+                started = StartedRun(scratch.path)
+                try:
+                    if not started.wait_for_output(b"Exiting SagMax.\r\n"):
+                        raise AssertionError("the error notice never came")
+                    sent = time.monotonic()
+                    started.send(signal_number)
+                    run = started.finish()
+                    return run, time.monotonic() - sent
+                finally:
+                    started.kill()
+            finally:
+                scratch.remove()
+
+        for case, outcome in run_concurrently(signal_case, self.CASES):
+            signal_number, status, after_notice = case
+            with self.subTest(signal_number.name):
+                if isinstance(outcome, Exception):
+                    raise outcome
+                run, seconds_after_signal = outcome
+                self.assertEqual(run.status, status)
+                self.assertLess(seconds_after_signal, 1.5)
+                self.assertEqual(run.stdout, crlf(*BANNER, *ERROR_NOTICE, *after_notice))
+                self.assertNotIn(b"Hit any key", run.stdout)
+                self.assertEqual(run.stderr,
+                                 b"sagmax: cannot open sagmax.cfg: No such file or directory\n")
+
+
+if __name__ == "__main__":
+    unittest.main()
