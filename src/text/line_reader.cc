@@ -1,7 +1,13 @@
 #include "text/line_reader.h"
 
-#include <array>
+#include <bit>
+#include <cstring>
+#include <string_view>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/break_signal.h"
 #include "platform/failure.h"
@@ -14,35 +20,99 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 constexpr char kCr = '\r';
 constexpr char kLf = '\n';
 constexpr char kNul = '\0';
-constexpr char kCtrlZ = '\x1a';
+constexpr char kCtrlZ = '\x1A';
+// What peek() gives past the end of the file, and at a Ctrl-Z, which ends the file too.
+constexpr int kEnd = -1;
 
-// The bytes that stop the run of ordinary bytes inside a line.
-constexpr std::array<bool, 256> kStops = [] {
-  std::array<bool, 256> stops{};
-  stops[static_cast<unsigned char>(kCr)] = true;
-  stops[static_cast<unsigned char>(kLf)] = true;
-  stops[static_cast<unsigned char>(kNul)] = true;
-  stops[static_cast<unsigned char>(kCtrlZ)] = true;
-  return stops;
-}();
+bool isLineByte(char c) { return c == kCr || c == kLf || c == kNul || c == kCtrlZ; }
+
+// The first CR, LF, NUL or Ctrl-Z in [begin, end), or end. All four are below 1B and text
+// rarely holds other control bytes, so eight bytes at a time are tested for a byte below 1B.
+const char* findLineByte(const char* begin, const char* end) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighs = 0x8080808080808080u;
+  const char* p = begin;
+#if defined(__SSE2__)
+  // Sixteen at a time where the processor has SSE2 (every x86-64): a byte is below 1B when
+  // the smaller of it and 1A is itself.
+  const __m128i limit = _mm_set1_epi8(0x1A);
+  while (end - p >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const int marks = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, limit), bytes));
+    if (marks == 0) {
+      p += 16;
+      continue;
+    }
+    p += std::countr_zero(static_cast<unsigned>(marks));
+    if (isLineByte(*p)) return p;
+    ++p;
+  }
+#endif
+  while (end - p >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    // Every byte below 1B gets its high bit set here; a borrow can also mark a byte of higher
+    // significance, so the first mark in memory is checked and the scan goes on past it.
+    const std::uint64_t marks = (word - kOnes * 0x1B) & ~word & kHighs;
+    if (marks == 0) {
+      p += 8;
+      continue;
+    }
+    const int bit = std::endian::native == std::endian::little ? std::countr_zero(marks)
+                                                               : std::countl_zero(marks);
+    p += bit / 8;
+    if (isLineByte(*p)) return p;
+    // Another control byte, a tab say, or a borrow's false mark.
+    ++p;
+  }
+  for (; p != end; ++p) {
+    if (isLineByte(*p)) return p;
+  }
+  return end;
+}
 
 }  // namespace
 
 TextLineReader::TextLineReader(File file) : file_(std::move(file)), buffer_(kBufferSize) {}
 
-bool TextLineReader::fill() {
-  if (position_ < size_) return true;
-  if (endOfFile_) return false;
-  pollBreak();
-  size_ = file_.read(buffer_.data(), buffer_.size());
-  position_ = 0;
-  if (size_ == 0) endOfFile_ = true;
-  return size_ > 0;
+bool TextLineReader::refill(std::size_t wanted) {
+  while (size_ - position_ < wanted) {
+    if (endOfFile_) return false;
+    // Unread bytes move to the front so a look-ahead across a refill still sees them.
+    if (position_ > 0) {
+      std::memmove(buffer_.data(), buffer_.data() + position_, size_ - position_);
+      size_ -= position_;
+      position_ = 0;
+    }
+    // Once per refill, so even a scan through a huge file can be broken off.
+    pollBreak();
+    const std::size_t got = file_.read(buffer_.data() + size_, buffer_.size() - size_);
+    if (got == 0) {
+      endOfFile_ = true;
+      return false;
+    }
+    size_ += got;
+  }
+  return true;
+}
+
+int TextLineReader::peek(std::size_t offset) {
+  if (!fill(offset + 1)) return kEnd;
+  const char c = buffer_[position_ + offset];
+  return c == kCtrlZ ? kEnd : static_cast<unsigned char>(c);
+}
+
+void TextLineReader::endAtCtrlZ() {
+  // Nothing after a Ctrl-Z is ever read.
+  position_ = size_ = 0;
+  endOfFile_ = true;
 }
 
 bool TextLineReader::atEnd() {
-  // A Ctrl-Z is the end of the file: it is never read past.
-  return !fill() || buffer_[position_] == kCtrlZ;
+  if (!fill()) return true;
+  if (buffer_[position_] != kCtrlZ) return false;
+  endAtCtrlZ();
+  return true;
 }
 
 std::string TextLineReader::readLine() {
@@ -54,55 +124,63 @@ std::string TextLineReader::readLine() {
 void TextLineReader::readLine(std::string& line) {
   line.clear();
   if (atEnd()) throw Failure("cannot read " + file_.name(), "input past end");
-  while (fill()) {
-    const char* const data = buffer_.data();
-    std::size_t stop = position_;
-    while (stop < size_ && !kStops[static_cast<unsigned char>(data[stop])]) ++stop;
-    if (line.size() + (stop - position_) > kMaxLineLength) {
+  for (;;) {
+    // A last line without an end is delivered like any other.
+    if (!fill()) return;
+    const char* begin = buffer_.data() + position_;
+    const char* end = buffer_.data() + size_;
+    const char* stop = findLineByte(begin, end);
+    const auto run = static_cast<std::size_t>(stop - begin);
+    // Checked before appending, so a malformed file cannot make the line grow without bound.
+    if (line.size() + run > kMaxLineLength) {
       throw Failure("cannot read " + file_.name(), "line too long");
     }
-    line.append(data + position_, stop - position_);
-    position_ = stop;
-    if (stop == size_) continue;
-
-    const char byte = data[position_];
-    if (byte == kCtrlZ) return;  // stays unread, so atEnd() holds from now on
-    ++position_;
-    if (byte == kNul) continue;
-    // A CR ends the line and takes a directly following LF with it; a lone LF ends it too.
-    if (byte == kCr && fill() && buffer_[position_] == kLf) ++position_;
-    return;
+    line.append(begin, run);
+    position_ += run;
+    if (stop == end) continue;
+    switch (*stop) {
+      case kNul:
+        ++position_;
+        continue;
+      case kCtrlZ:
+        endAtCtrlZ();
+        return;
+      case kCr:
+        ++position_;
+        if (peek() == kLf) ++position_;
+        return;
+      default:  // A lone LF.
+        ++position_;
+        return;
+    }
   }
 }
 
-std::int16_t TextLineReader::readNumber() {
-  if (atEnd()) throw Failure("cannot read a number from " + file_.name(), "input past end");
-  auto peek = [this]() -> int {
-    if (atEnd()) return -1;
-    return static_cast<unsigned char>(buffer_[position_]);
-  };
+void TextLineReader::skipSpaces() {
+  for (int c; (c = peek()) == ' ' || c == kNul;) ++position_;
+}
 
-  while (peek() == ' ') ++position_;
+std::int16_t TextLineReader::readNumber() {
+  const std::string what = "cannot read a number from " + file_.name();
+  if (atEnd()) throw Failure(what, "input past end");
+  skipSpaces();
   std::string item;
-  for (int c = peek(); c >= 0 && c != ' ' && c != ',' && c != kCr && c != kLf; c = peek()) {
+  for (int c; (c = peek()) != kEnd && c != ' ' && c != ',' && c != kCr && c != kLf;) {
     ++position_;
     if (c == kNul) continue;
-    if (item.size() >= kMaxLineLength) {
-      throw Failure("cannot read a number from " + file_.name(), "line too long");
-    }
-    item += static_cast<char>(c);
+    if (item.size() == kMaxLineLength) throw Failure(what, "line too long");
+    item.push_back(static_cast<char>(c));
   }
-  while (peek() == ' ') ++position_;
-  const int after = peek();
-  if (after == ',' || after == kLf) {
+  skipSpaces();
+  // One separator goes with the item; the rest of the line is left for the next read.
+  const int separator = peek();
+  if (separator == ',' || separator == kLf) {
     ++position_;
-  } else if (after == kCr) {
-    ++position_;
-    if (peek() == kLf) ++position_;
+  } else if (separator == kCr && peek(1) == kLf) {
+    position_ += 2;
   }
-
   const std::optional<std::int16_t> value = numberItemValue(item);
-  if (!value) throw Failure("cannot read a number from " + file_.name(), "overflow");
+  if (!value) throw Failure(what, "overflow");
   return *value;
 }
 

@@ -30,8 +30,16 @@ class TextLineReader {
   void close();
 
  private:
-  // Makes at least one unread byte available unless the file is at its end; false at the end.
-  bool fill();
+  // Makes at least wanted unread bytes available unless the file ends first; false then.
+  bool fill(std::size_t wanted = 1) { return size_ - position_ >= wanted || refill(wanted); }
+  // The slow part of fill(): reads from the file.
+  bool refill(std::size_t wanted);
+  // The byte offset places past the read position, or -1 at the end of the file or a Ctrl-Z.
+  int peek(std::size_t offset = 0);
+  // Forgets everything after a Ctrl-Z, which ends the file.
+  void endAtCtrlZ();
+  // Passes over spaces and NUL bytes.
+  void skipSpaces();
 
   File file_;
   std::vector<char> buffer_;

@@ -8,17 +8,18 @@
 namespace sagmax {
 namespace {
 
+// Bytes are handed to the system in pieces of about this size, never one call per line.
 constexpr std::size_t kBufferSize = 64 * 1024;
 
 }  // namespace
 
-TextLineWriter::TextLineWriter(File file) : file_(std::move(file)) {
-  buffer_.reserve(kBufferSize);
-}
+TextLineWriter::TextLineWriter(File file) : file_(std::move(file)) { buffer_.reserve(kBufferSize); }
 
 TextLineWriter::~TextLineWriter() {
-  // A writer dropped by a failure or a break keeps what it was given on disk, as a file
-  // closed at the program's end would; a second failure here has nowhere to go.
+  // A writer is dropped without close() only on the way to the error exit or the break exit.
+  // A file closed at the program's end keeps every line written to it, so this one must too;
+  // a write that fails now has nowhere to go, as a destructor must not throw, and the failure
+  // being unwound already leads to the exit.
   if (!file_.isOpen() || buffer_.empty()) return;
   try {
     file_.write(buffer_.data(), buffer_.size());
@@ -27,20 +28,31 @@ TextLineWriter::~TextLineWriter() {
 }
 
 void TextLineWriter::put(std::string_view text) {
-  buffer_.append(text);
-  if (buffer_.size() >= kBufferSize) flush();
+  if (buffer_.size() + text.size() <= kBufferSize) {
+    buffer_.append(text);
+    return;
+  }
+  flush();
+  // A text as big as the buffer goes out directly rather than being copied first.
+  if (text.size() >= kBufferSize) {
+    file_.write(text.data(), text.size());
+  } else {
+    buffer_.append(text);
+  }
 }
 
 void TextLineWriter::endLine(std::string_view text) {
-  buffer_.append(text);
-  buffer_.append("\r\n");
-  if (buffer_.size() >= kBufferSize) flush();
+  put(text);
+  put("\r\n");
 }
 
 void TextLineWriter::flush() {
+  // A break seen here leaves the buffer whole, for the destructor to write out.
   pollBreak();
-  file_.write(buffer_.data(), buffer_.size());
-  buffer_.clear();
+  // Emptied before the write, so the bytes of a write that fails half-way never go out twice.
+  const std::string pending = std::exchange(buffer_, {});
+  buffer_.reserve(kBufferSize);
+  if (!pending.empty()) file_.write(pending.data(), pending.size());
 }
 
 void TextLineWriter::close() {

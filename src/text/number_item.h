@@ -6,11 +6,9 @@
 
 namespace sagmax {
 
-// The whole number an item of a number line stands for, the way BASIC's INPUT # reads it:
-// sign, digits, point, exponent (E or D), or &H hex and &O / & octal; conversion stops at the
-// first character that does not fit, an item that does not start like a number is 0, and a
-// fraction rounds to the nearest whole number, halves to even. Empty when the result lies
-// outside the signed 16-bit range.
+// The whole-number value of one number item as BASIC's INPUT # converts it (decimal with
+// optional fraction and E or D exponent, "&H" hexadecimal, "&O" or "&" octal), rounded to the
+// nearest with halves to even; nothing when the result lies outside -32768..32767.
 std::optional<std::int16_t> numberItemValue(std::string_view item);
 
 }  // namespace sagmax
