@@ -81,7 +81,7 @@ def sample_entries(data):
 class GoodRunOnTheSampleFiles(ScratchTestCase, ScreenChecks):
     def setUp(self):
         super().setUp()
-        self.sample = sample_config()
+        self.config_lines = sample_config()
         self.before = self.scratch.listing()
         self.run = run_without_terminal(self.scratch.path)
 
@@ -93,9 +93,9 @@ class GoodRunOnTheSampleFiles(ScratchTestCase, ScreenChecks):
         self.assertEqual(self.run.stderr, b"")
 
     def test_writes_the_three_screens_and_nothing_else(self):
-        mono_path = self.sample["monoPath"]
-        ansi_path = self.sample["ansiPath"]
-        rip_path = self.sample["ripCopyTail"].strip()
+        mono_path = self.config_lines["monoPath"]
+        ansi_path = self.config_lines["ansiPath"]
+        rip_path = self.config_lines["ripCopyTail"].strip()
         after = self.scratch.listing()
         self.assertEqual(sorted(set(after) - set(self.before)),
                          sorted([mono_path, ansi_path, rip_path]))
@@ -103,7 +103,7 @@ class GoodRunOnTheSampleFiles(ScratchTestCase, ScreenChecks):
             self.assertEqual(after[name], data, f"{name} is left as it was")
         self.assertFalse(self.scratch.exists("ripscrn.dat"))
 
-        name = self.sample["systemName"].encode("latin-1")
+        name = self.config_lines["systemName"].encode("latin-1")
         entry = mono_fields(after[mono_path])
         self.assertNotEqual(entry, (b" " * 55,) * 3 + (b" " * 23,), "an entry was found")
         shown = [e for e in sample_entries(after["sagmax.dat"])
