@@ -69,12 +69,15 @@ ExitStatus RunSequence(Terminal& terminal) {
 ExitStatus ErrorExit(OperatorConsole& console, const Failure& failure) {
   reportCause(failure);
   try {
-    console.showErrorNotice();
+    try {
+      console.showErrorNotice();
+    } catch (const Failure&) {
+      // The notice cannot be printed (standard output closed, say); the cause is reported
+      // already, and the pause still keeps whatever the screen shows in view.
+    }
     console.pause(5);
   } catch (const BreakRequested&) {
     return BreakExit(console);
-  } catch (const Failure&) {
-    // The console itself failed (standard output closed, say): the cause is already reported.
   }
   return ExitFailure;
 }

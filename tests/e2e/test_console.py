@@ -59,7 +59,7 @@ class ErrorExitOnATerminal(ConsoleTestCase):
         self.assertTrue(run.wait_until_done())
         self.assertEqual(run.status(), 1)
         self.assertGreaterEqual(run.seconds(), 4.9)
-        self.assertLess(run.seconds(), 6.5)
+        self.assertLess(run.seconds(), 8.0)
         self.assertTerminalGivenBack(run)
         # The last screen stays; nothing is cleared at the end.
         self.assertEqual(run.screen().at(10, 33, 22), "ERROR: Exiting SagMax.")

@@ -26,6 +26,9 @@ class ScratchDir {
     std::filesystem::remove_all(path_, ignored);
   }
 
+  // The directory itself.
+  const std::filesystem::path& path() const { return path_; }
+
   // The full name of a file in the directory.
   std::string file(std::string_view name) const { return (path_ / name).string(); }
 
