@@ -21,9 +21,7 @@ constexpr std::string_view kTwentySevenSpaces = "                           ";
 
 }  // namespace
 
-int pauseTicks(int seconds) {
-  return 18 * seconds + static_cast<int>(std::lround(seconds / 5.0));
-}
+int pauseTicks(int seconds) { return 18 * seconds + static_cast<int>(std::lround(seconds / 5.0)); }
 
 std::string sgrForColour(int foreground, int background) {
   // The PC palette lists blue before red; ECMA-48 lists red first.

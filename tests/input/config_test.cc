@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "input/scratch_dir.h"
+#include "support/scratch_dir.h"
 #include "platform/failure.h"
 
 namespace sagmax {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "input/entry.h"
-#include "input/scratch_dir.h"
+#include "support/scratch_dir.h"
 #include "platform/failure.h"
 
 namespace sagmax {

@@ -111,8 +111,8 @@ class FakeTerminal : public Terminal {
   std::string controls;
   std::string printed;
 
-  std::size_t keys = 0;                               // keys waiting now
-  std::vector<Clock::duration> keyPresses;            // when further keys arrive
+  std::size_t keys = 0;                     // keys waiting now
+  std::vector<Clock::duration> keyPresses;  // when further keys arrive
   Clock::duration elapsed{};
   int sleeps = 0;
   int emptied = 0;
@@ -145,12 +145,18 @@ class FakeTerminal : public Terminal {
       static constexpr int kPcColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
       int foreground = 7;
       for (int value : numbers(parameters)) {
-        if (value == 0) foreground = 7;
-        else if (value == 1) foreground |= 8;
-        else if (value == 5) foreground |= 16;
-        else if (value >= 30 && value <= 37) foreground = (foreground & 24) | kPcColour[value - 30];
-        else if (value == 40) continue;
-        else badSequence = true;
+        if (value == 0)
+          foreground = 7;
+        else if (value == 1)
+          foreground |= 8;
+        else if (value == 5)
+          foreground |= 16;
+        else if (value >= 30 && value <= 37)
+          foreground = (foreground & 24) | kPcColour[value - 30];
+        else if (value == 40)
+          continue;
+        else
+          badSequence = true;
       }
       colour = foreground;
     } else if (final == 'l' || final == 'h') {

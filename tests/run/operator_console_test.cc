@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <string>
 
 #include "platform/break_signal.h"
@@ -119,10 +119,10 @@ TEST(OperatorConsole, ColoursFollowThePcPalette) {
     const char* sequence;
   };
   const Case cases[] = {
-      {0, "\x1b[0;30;40m"},     {1, "\x1b[0;34;40m"},     {4, "\x1b[0;31;40m"},
-      {6, "\x1b[0;33;40m"},     {7, "\x1b[0;37;40m"},     {8, "\x1b[0;1;30;40m"},
-      {9, "\x1b[0;1;34;40m"},   {12, "\x1b[0;1;31;40m"},  {14, "\x1b[0;1;33;40m"},
-      {15, "\x1b[0;1;37;40m"},  {28, "\x1b[0;1;5;31;40m"}, {23, "\x1b[0;5;37;40m"},
+      {0, "\x1b[0;30;40m"},    {1, "\x1b[0;34;40m"},      {4, "\x1b[0;31;40m"},
+      {6, "\x1b[0;33;40m"},    {7, "\x1b[0;37;40m"},      {8, "\x1b[0;1;30;40m"},
+      {9, "\x1b[0;1;34;40m"},  {12, "\x1b[0;1;31;40m"},   {14, "\x1b[0;1;33;40m"},
+      {15, "\x1b[0;1;37;40m"}, {28, "\x1b[0;1;5;31;40m"}, {23, "\x1b[0;5;37;40m"},
   };
   for (const Case& c : cases) EXPECT_EQ(sgrForColour(c.foreground, 0), c.sequence) << c.foreground;
 }

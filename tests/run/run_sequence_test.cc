@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "input/scratch_dir.h"
 #include "platform/break_signal.h"
 #include "run/fake_terminal.h"
+#include "support/scratch_dir.h"
 
 namespace sagmax {
 namespace {

@@ -11,11 +11,11 @@
 namespace sagmax {
 
 // A fresh directory under the system's temporary directory, removed with everything in it when
-// the test ends; input tests write their fixture files here.
+// the test ends; tests write their fixture files here.
 class ScratchDir {
  public:
   ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "sagmax-input-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "sagmax-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
   }
@@ -23,6 +23,9 @@ class ScratchDir {
   ScratchDir& operator=(const ScratchDir&) = delete;
   ~ScratchDir() {
     std::error_code ignored;
+    // A test may have closed the directory to new files; open it again so it can go.
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
     std::filesystem::remove_all(path_, ignored);
   }
 
