@@ -5,11 +5,14 @@
 #include <string>
 
 #include "input/entry.h"
-#include "support/scratch_dir.h"
 #include "platform/failure.h"
+#include "support/scratch_dir.h"
+#include "text/line_reader.h"
 
 namespace sagmax {
 namespace {
+
+using namespace std::string_literals;
 
 struct LookUpCase {
   const char* name;
@@ -110,6 +113,59 @@ TEST(EntryFileTest, MatchingKeyWithFewerThanFourLinesFails) {
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.reason(), "input past end");
     }
+  }
+}
+
+// Filler lines of other entries' text, exactly size bytes long with their line ends.
+std::string fillerOf(std::size_t size, const std::string& lineEnd) {
+  const std::string line = "The quick brown fox jumps over the lazy dog" + lineEnd;
+  std::string filler;
+  while (size - filler.size() >= 2 * line.size()) filler += line;
+  // The last line takes up what is left.
+  return filler + std::string(size - filler.size() - lineEnd.size(), '.') + lineEnd;
+}
+
+// The file is read in pieces of a few hundred kilobytes, so an entry can stand across the end
+// of one piece; every split of the key line, its entry and its line ends must read the same.
+TEST(EntryFileTest, EntryAcrossAReadBoundaryIsFoundWhole) {
+  constexpr std::size_t kPiece = 256 * 1024;
+  for (const std::string lineEnd : {"\r\n", "\n"}) {
+    const std::string entry = "  1:  " + lineEnd + "one" + lineEnd + "two" + lineEnd + "three" +
+                              lineEnd + "name" + lineEnd;
+    for (std::size_t start = kPiece - entry.size() - 2; start <= kPiece + 2; ++start) {
+      SCOPED_TRACE("entry at " + std::to_string(start) + (lineEnd == "\n" ? ", LF" : ", CR LF"));
+      ScratchDir dir;
+      const std::string bytes = fillerOf(start, lineEnd) + entry + fillerOf(kPiece, lineEnd);
+      const Entry got = EntryFile{dir.write("sagmax.dat", bytes)}.lookUp("1:");
+      EXPECT_EQ(got.text1, "one");
+      EXPECT_EQ(got.text2, "two");
+      EXPECT_EQ(got.text3, "three");
+      EXPECT_EQ(got.attribution, "name");
+    }
+  }
+}
+
+// A NUL or an over-long line far into a large file, after entries already found, still reads
+// by the line rules: the NUL is dropped from its key line, and the long line fails.
+TEST(EntryFileTest, LateNulOrLongLineInALargeFileFollowsTheLineRules) {
+  const std::string early = "1:\r\nearly one\r\nearly two\r\nearly three\r\nearly name\r\n";
+  const std::string filler = fillerOf(600 * 1024, "\r\n");
+  ScratchDir dir;
+  const std::string withNul =
+      early + filler + "1\0:\r\nlate\0 one\r\nlate two\r\n\r\nlate name\r\n"s;
+  const Entry got = EntryFile{dir.write("sagmax.dat", withNul)}.lookUp("1:");
+  EXPECT_EQ(got.text1, "late one");
+  EXPECT_EQ(got.text2, "late two");
+  EXPECT_EQ(got.text3, "");
+  EXPECT_EQ(got.attribution, "late name");
+
+  const std::string withLongLine = early + filler + std::string(kMaxLineLength + 1, 'x') + "\r\n";
+  const EntryFile file{dir.write("sagmax.dat", withLongLine)};
+  try {
+    file.lookUp("1:");
+    ADD_FAILURE() << "lookUp did not fail";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.reason(), "line too long");
   }
 }
 
