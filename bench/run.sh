@@ -1,0 +1,168 @@
+#!/usr/bin/env bash
+# Times whole sagmax runs on large entry files beside wc -l, cat and grep on the same files, and
+# measures the run's peak memory; then the run on the shipped sample files beside cat of them.
+#
+#   bench/run.sh           1 MiB, 100 MiB and 1 GiB files, each with CR LF and with LF line ends
+#   bench/run.sh --quick   the 1 MiB files only, with fewer runs (for CI's smoke run)
+#
+# Builds sagmax (Release) from this checkout into build-bench/ (SAGMAX_BENCH_BUILD names another
+# directory), writes the entry files into a scratch directory under $TMPDIR and removes them at
+# the end. The tables are printed in Markdown. The script fails only when something does not
+# work (a tool is missing, the build fails, a run fails or does not find its entry), never on a
+# time: the targets are reported, not enforced.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+quick=false
+case "${1:-}" in
+  "") ;;
+  --quick) quick=true ;;
+  *) echo "usage: bench/run.sh [--quick]" >&2; exit 2 ;;
+esac
+
+if $quick; then
+  sizes=(1M)
+  runs=10
+else
+  sizes=(1M 100M 1G)
+  runs=20
+fi
+
+fail() {
+  echo "bench/run.sh: $*" >&2
+  exit 1
+}
+
+# hyperfine times the commands; /usr/bin/time (Debian's time) measures peak memory.
+missing=()
+command -v hyperfine >/dev/null || missing+=(hyperfine)
+[ -x /usr/bin/time ] || missing+=(time)
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+for tool in cmake python3 setsid; do
+  command -v "$tool" >/dev/null || fail "$tool is missing"
+done
+
+build=${SAGMAX_BENCH_BUILD:-$root/build-bench}
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target sagmax -j "$(nproc)" >/dev/null
+sagmax="$build/sagmax"
+[ -x "$sagmax" ] || fail "the build made no $sagmax"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/sagmax-bench-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+# A run with no terminal at all: no controlling terminal (setsid), nothing to read, output
+# discarded. The run itself has no pause when it succeeds. hyperfine runs every command without a
+# shell (-N), with standard input and output on /dev/null.
+run_sagmax="setsid -w '$sagmax'"
+
+# Runs sagmax once in directory $1 and fails unless it exits 0.
+check_run() {
+  local status=0
+  (cd "$1" && setsid -w "$sagmax" </dev/null >/dev/null 2>"$work/run.err") || status=$?
+  [ "$status" -eq 0 ] || fail "sagmax exited $status in $1: $(cat "$work/run.err")"
+}
+
+# Prints the mean time in seconds of each command in hyperfine's JSON export $1, one a line.
+means() {
+  python3 -c 'import json, sys
+for result in json.load(open(sys.argv[1]))["results"]:
+    print(result["mean"])' "$1"
+}
+
+# Prints the peak resident set size, in KiB, of one sagmax run in directory $1.
+peak_rss() {
+  (cd "$1" && /usr/bin/time -v setsid -w "$sagmax" </dev/null >/dev/null 2>"$work/time.out") \
+    || fail "sagmax failed under /usr/bin/time in $1"
+  sed -n 's/^[[:space:]]*Maximum resident set size (kbytes): //p' "$work/time.out"
+}
+
+echo "sagmax scan benchmark: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)"
+echo "MB/s are 10^6 bytes a second; the ratios are throughputs, sagmax's over the other's."
+echo
+echo "| file | sagmax | MB/s | wc -l | cat | grep -c -x | sagmax / wc -l | sagmax / cat | peak RSS |"
+echo "|---|---|---|---|---|---|---|---|---|"
+
+rss_all=()
+for size in "${sizes[@]}"; do
+  for line_end in crlf lf; do
+    dir="$work/$size-$line_end"
+    mkdir "$dir"
+    file="$dir/sagmax.dat"
+    first_line=$(python3 "$root/bench/make_entries.py" "$file" "$size" --line-end "$line_end" \
+      | sed -n 's/^entry 1: //p')
+    cp "$root/data/sagmax.nfo" "$dir/"
+    # The copied configuration counts one entry, so every run picks "1:", which stands near the
+    # end of the file: the run reads the whole file and finds its entry late.
+    sed '6s/^[^\r]*/1/' "$root/data/sagmax.cfg" >"$dir/sagmax.cfg"
+    check_run "$dir"
+    mono=$(sed -n 3p "$dir/sagmax.cfg" | tr -d '\r')
+    grep -qF "$first_line" "$dir/$mono" || fail "the run on $size $line_end did not show the \"1:\" entry"
+
+    key='1:'
+    [ "$line_end" = crlf ] && key=$'1:\r'
+    bytes=$(stat -c %s "$file")
+    (cd "$dir" && hyperfine -N --style none --warmup 2 --runs "$runs" --export-json "$work/times.json" \
+      "$run_sagmax" "wc -l sagmax.dat" "cat sagmax.dat" "grep -c -x -F '$key' sagmax.dat" \
+      >/dev/null) || fail "hyperfine failed on $size $line_end"
+    mapfile -t t < <(means "$work/times.json")
+    rss=$(peak_rss "$dir")
+    rss_all+=("$rss")
+    python3 - "$size" "$line_end" "$bytes" "${t[@]}" "$rss" <<'EOF'
+import sys
+size, line_end, nbytes = sys.argv[1], sys.argv[2], int(sys.argv[3])
+sagmax, wc, cat, grep = (float(x) for x in sys.argv[4:8])
+rss = int(sys.argv[8])
+ms = lambda t: f"{t * 1000:.1f} ms"
+print(f"| {size} {'CR LF' if line_end == 'crlf' else 'LF'} | {ms(sagmax)} | "
+      f"{nbytes / sagmax / 1e6:.0f} | {ms(wc)} | {ms(cat)} | {ms(grep)} | "
+      f"{wc / sagmax:.2f} | {cat / sagmax:.2f} | {rss / 1024:.2f} MiB |")
+EOF
+    rm -f "$file"
+  done
+done
+
+low=$(printf '%s\n' "${rss_all[@]}" | sort -n | head -n 1)
+high=$(printf '%s\n' "${rss_all[@]}" | sort -n | tail -n 1)
+echo
+echo "Peak RSS from $(awk -v k="$low" 'BEGIN { printf "%.2f", k / 1024 }') to" \
+  "$(awk -v k="$high" 'BEGIN { printf "%.2f", k / 1024 }') MiB" \
+  "(spread $(awk -v l="$low" -v h="$high" 'BEGIN { printf "%.1f", (h - l) * 100 / l }') %)."
+
+# The shipped sample files as they are: 81 entries, a random pick, the three screens. Every run
+# but the first empties and rewrites the screens that the one before it left, as a nightly run
+# does; the second timing removes them first, to show what rewriting costs on this file system.
+dir="$work/shipped"
+mkdir "$dir"
+cp "$root/data/sagmax.cfg" "$root/data/sagmax.dat" "$root/data/sagmax.nfo" "$dir/"
+check_run "$dir"
+screens=$(sed -n '3,5p' "$dir/sagmax.cfg" | tr -d '\r' | tr '\n' ' ')
+cat_shipped="cat sagmax.cfg sagmax.dat sagmax.nfo"
+(cd "$dir" && hyperfine -N --style none --warmup 5 --runs $((runs * 10)) \
+  --export-json "$work/shipped.json" "$run_sagmax" "$cat_shipped" "setsid -w $cat_shipped" \
+  >/dev/null) || fail "hyperfine failed on the shipped files"
+(cd "$dir" && hyperfine -N --style none --warmup 5 --runs $((runs * 10)) \
+  --prepare "rm -f $screens" --export-json "$work/shipped-fresh.json" "$run_sagmax" \
+  >/dev/null) || fail "hyperfine failed on the shipped files"
+check_run "$dir"
+shipped_bytes=$(cat "$dir/sagmax.cfg" "$dir/sagmax.dat" "$dir/sagmax.nfo" | wc -c)
+python3 - "$shipped_bytes" $(means "$work/shipped.json") $(means "$work/shipped-fresh.json") <<'EOF'
+import sys
+nbytes = int(sys.argv[1])
+run, cat, setsid_cat, fresh = (float(x) for x in sys.argv[2:6])
+ms = lambda t: f"{t * 1000:.2f} ms"
+print()
+print(f"Shipped data/, {nbytes} bytes in the three files:")
+print()
+print("| sagmax | sagmax, no screens before | cat of the three files | setsid cat |"
+      " sagmax / cat (time) | sagmax / setsid cat (time) |")
+print("|---|---|---|---|---|---|")
+print(f"| {ms(run)} | {ms(fresh)} | {ms(cat)} | {ms(setsid_cat)} | {run / cat:.2f} |"
+      f" {run / setsid_cat:.2f} |")
+EOF
