@@ -87,8 +87,10 @@ class KeyEnds {
     }
 #endif
     std::uint64_t hits = 0;
+    // The byte before block[i] is read as (block - 1)[i]: block[i - 1] would wrap the unsigned
+    // index at i = 0 and point past the end of memory rather than one byte back.
     for (std::size_t i = 0; i != size; ++i) {
-      const bool end = block[i] == last_ && (oneByte_ || block[i - 1] == before_);
+      const bool end = block[i] == last_ && (oneByte_ || (block - 1)[i] == before_);
       hits |= std::uint64_t{end} << i;
     }
     return hits;

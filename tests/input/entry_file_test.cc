@@ -145,6 +145,24 @@ TEST(EntryFileTest, EntryAcrossAReadBoundaryIsFoundWhole) {
   }
 }
 
+// The scan looks for the key's end a block of 64 bytes at a time; when that end stands first
+// in the file's last, shorter block, the byte before it lies at the end of the block before.
+TEST(EntryFileTest, KeyEndFirstInTheLastBlockIsFound) {
+  for (const std::size_t blocks : {1, 2, 5}) {
+    SCOPED_TRACE(std::to_string(blocks) + " blocks before");
+    // The key's "5" ends one block and its ":" starts the next.
+    const std::string filler = fillerOf(64 * blocks - 1, "\r\n");
+    ScratchDir dir;
+    const std::string bytes = filler + "5:\r\none\r\ntwo\r\nthree\r\nname\r\n";
+    ASSERT_EQ(bytes[64 * blocks], ':');
+    const Entry got = EntryFile{dir.write("sagmax.dat", bytes)}.lookUp("5:");
+    EXPECT_EQ(got.text1, "one");
+    EXPECT_EQ(got.text2, "two");
+    EXPECT_EQ(got.text3, "three");
+    EXPECT_EQ(got.attribution, "name");
+  }
+}
+
 // A NUL or an over-long line far into a large file, after entries already found, still reads
 // by the line rules: the NUL is dropped from its key line, and the long line fails.
 TEST(EntryFileTest, LateNulOrLongLineInALargeFileFollowsTheLineRules) {
