@@ -2,8 +2,12 @@
 // against the plain model of the lookup: the four lines after the last line that equals the
 // key once trimmed of spaces, where a matched entry's own lines are never tested as keys.
 //
-// Input layout: byte 0 picks the key, "-2:" to "13:", so that the small keys a fuzzer writes
-// most easily ("1:", "5:") are the ones looked for; the bytes after it are the file.
+// Input layout: the low four bits of byte 0 pick the key, "-2:" to "13:", so that the small
+// keys a fuzzer writes most easily ("1:", "5:") are the ones looked for, and "3:" is a tail of
+// "13:". Bits 4 and 5 of byte 0 may put a run of ordinary filler lines before the rest, so that
+// the file grows past the lookup's and the reader's buffers (64 KiB, 256 KiB, 512 KiB less the
+// 16-bit offset in bytes 1 and 2) and the fuzzed lines straddle a refill; bits 6 and 7 pick the
+// filler's line end. The remaining bytes end the file.
 
 #include <cstddef>
 #include <cstdint>
@@ -47,6 +51,36 @@ ModelEntry modelLookUp(std::string_view contents, std::string_view key) {
   return out;
 }
 
+// Ordinary lines, none a key, exactly size bytes long and ending with a line end.
+std::string filler(std::size_t size, std::string_view lineEnd) {
+  std::string out;
+  out.reserve(size);
+  while (size - out.size() > 80) {
+    out.append(80 - lineEnd.size(), 'f');
+    out.append(lineEnd);
+  }
+  const std::size_t rest = size - out.size();
+  if (rest >= lineEnd.size()) {
+    out.append(rest - lineEnd.size(), 'f');
+    out.append(lineEnd);
+  } else {
+    out.append(rest, '\n');
+  }
+  return out;
+}
+
+// The file the input stands for: its bytes after the layout bytes, after the filler it asks for.
+std::string fileContents(std::string_view input) {
+  const auto layout = static_cast<unsigned char>(input[0]);
+  const std::size_t fillTo[] = {0, 64 * 1024, 256 * 1024, 512 * 1024};
+  const std::size_t base = fillTo[(layout >> 4) & 3];
+  if (base == 0 || input.size() < 3) return std::string(input.substr(1));
+  const std::string_view lineEnds[] = {"\r\n", "\n", "\r", "\r\n"};
+  const std::size_t offset =
+      static_cast<unsigned char>(input[1]) | std::size_t{static_cast<unsigned char>(input[2])} << 8;
+  return filler(base - offset, lineEnds[layout >> 6]) + std::string(input.substr(3));
+}
+
 void checkField(const char* field, const std::string& got, const std::string& want) {
   FUZZ_CHECK(isCleanLine(got), "an entry field holds CR, LF, NUL or Ctrl-Z",
              std::string(field) + " = " + shown(got));
@@ -59,7 +93,7 @@ void checkField(const char* field, const std::string& got, const std::string& wa
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::string key = std::to_string(static_cast<int>(data[0] % 16) - 2) + ":";
-  const std::string_view contents(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const std::string contents = fileContents({reinterpret_cast<const char*>(data), size});
   const EntryFile file{scratchFile().write(contents)};
   Entry entry;
   const std::string failure = failureOf([&] { entry = file.lookUp(key); });

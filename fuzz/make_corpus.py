@@ -15,15 +15,26 @@ def line_reader(operations, contents):
     return bytes([len(operations)] + operations) + contents
 
 
-def entry_file(key, contents):
-    """Byte 0 picks the key: (byte % 16) - 2, so 3 looks for "1:" and 7 for "5:"."""
-    return bytes([key + 2]) + contents
+FILL_64K, FILL_256K, FILL_512K = 1, 2, 3
+CRLF, LF, CR = 0, 1, 2
+
+
+def entry_file(key, contents, fill=0, offset=0, line_end=CRLF):
+    """Byte 0 picks the key, (byte % 16) - 2, so 3 looks for "1:" and 7 for "5:", and may ask
+    for filler lines up to 64 KiB, 256 KiB or 512 KiB less offset (bytes 1 and 2) first."""
+    layout = (key + 2) | fill << 4 | line_end << 6
+    if not fill:
+        return bytes([layout]) + contents
+    return bytes([layout, offset & 0xFF, offset >> 8]) + contents
 
 
 LONG_OK = b"x" * 32766
 LONG_BAD = b"y" * 32767
 # 64 KiB of lines with a CR LF split across the first refill.
 EDGE = b"".join(b"%097d\r\n" % i for i in range(655)) + b"z" * (65536 - 1 - 655 * 99) + b"\r\n5\r\n"
+
+ENTRIES = b"".join(b"%d:\r\nline one of %d\r\nline two\r\nline three\r\nname %d\r\n" % (n, n, n)
+                  for n in range(1, 14))
 
 CONFIG = b"The Lamplight BBS\r\nmaxims for the heart\r\nsagmono.asc\r\nsagansi.ans\r\n sagrip.rip\r\n"
 
@@ -65,6 +76,11 @@ SEEDS = {
         "three_lines_after_key": entry_file(3, b"3:\r\na\r\nb\r\nc\r\n"),
         "negative_key": entry_file(-1, b"-1:\r\na\r\nb\r\nc\r\nd\r\n"),
         "long_lines": entry_file(1, b"1:\r\n" + LONG_OK + b"\r\nb\r\nc\r\nd\r\n" + LONG_BAD),
+        # The key line, its entry or its CR LF across the edge of a 64 or 256 KiB buffer.
+        "key_at_64k_edge": entry_file(5, b"5:\r\none\r\ntwo\r\nthree\r\nname\r\n", FILL_64K, 1),
+        "entry_at_256k_edge": entry_file(3, ENTRIES, FILL_256K, 40),
+        "cr_lf_at_256k_edge": entry_file(1, b"\n1:\r\na\r\nb\r\nc\r\nd\r\n", FILL_256K, 0, CR),
+        "lf_only_past_512k": entry_file(13, b"13:\nx\ny\nz\nw\n3:\n", FILL_512K, 300, LF),
     },
 }
 
