@@ -110,7 +110,7 @@ for size in "${sizes[@]}"; do
     bytes=$(stat -c %s "$file")
     (cd "$dir" && hyperfine -N --style none --warmup 2 --runs "$runs" --export-json "$work/times.json" \
       "$run_sagmax" "wc -l sagmax.dat" "cat sagmax.dat" "grep -c -x -F '$key' sagmax.dat" \
-      >/dev/null) || fail "hyperfine failed on $size $line_end"
+      >/dev/null 2>"$work/hyperfine.err") || fail "hyperfine failed on $size $line_end: $(cat "$work/hyperfine.err")"
     mapfile -t t < <(means "$work/times.json")
     rss=$(peak_rss "$dir")
     rss_all+=("$rss")
@@ -146,10 +146,10 @@ screens=$(sed -n '3,5p' "$dir/sagmax.cfg" | tr -d '\r' | tr '\n' ' ')
 cat_shipped="cat sagmax.cfg sagmax.dat sagmax.nfo"
 (cd "$dir" && hyperfine -N --style none --warmup 5 --runs $((runs * 10)) \
   --export-json "$work/shipped.json" "$run_sagmax" "$cat_shipped" "setsid -w $cat_shipped" \
-  >/dev/null) || fail "hyperfine failed on the shipped files"
+  >/dev/null 2>"$work/hyperfine.err") || fail "hyperfine failed on the shipped files: $(cat "$work/hyperfine.err")"
 (cd "$dir" && hyperfine -N --style none --warmup 5 --runs $((runs * 10)) \
   --prepare "rm -f $screens" --export-json "$work/shipped-fresh.json" "$run_sagmax" \
-  >/dev/null) || fail "hyperfine failed on the shipped files"
+  >/dev/null 2>"$work/hyperfine.err") || fail "hyperfine failed on the shipped files: $(cat "$work/hyperfine.err")"
 check_run "$dir"
 shipped_bytes=$(cat "$dir/sagmax.cfg" "$dir/sagmax.dat" "$dir/sagmax.nfo" | wc -c)
 python3 - "$shipped_bytes" $(means "$work/shipped.json") $(means "$work/shipped-fresh.json") <<'EOF'
