@@ -54,7 +54,7 @@ cmake --build "$build" --target sagmax -j "$(nproc)" >/dev/null
 sagmax="$build/sagmax"
 [ -x "$sagmax" ] || fail "the build made no $sagmax"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/sagmax-bench-XXXXXX")
+work=$(mktemp -d -t sagmax-bench-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
 # A run with no terminal at all: no controlling terminal (setsid), nothing to read, output
