@@ -53,12 +53,11 @@ ModelEntry modelLookUp(std::string_view contents, std::string_view key) {
 
 // Ordinary lines, none a key, exactly size bytes long and ending with a line end.
 std::string filler(std::size_t size, std::string_view lineEnd) {
+  std::string line(80 - lineEnd.size(), 'f');
+  line += lineEnd;
   std::string out;
   out.reserve(size);
-  while (size - out.size() > 80) {
-    out.append(80 - lineEnd.size(), 'f');
-    out.append(lineEnd);
-  }
+  while (size - out.size() > 80) out += line;
   const std::size_t rest = size - out.size();
   if (rest >= lineEnd.size()) {
     out.append(rest - lineEnd.size(), 'f');

@@ -138,11 +138,18 @@ class ModelReader {
   ModelOutcome readLine() {
     ModelOutcome out;
     if (atEnd()) return failed("input past end");
-    while (position_ < data_.size() && data_[position_] != '\r' && data_[position_] != '\n') {
-      if (data_[position_] != '\0') out.line += data_[position_];
-      if (out.line.size() > kModelMaxLine) return failed("line too long");
-      ++position_;
+    std::size_t end = position_;
+    while (end < data_.size() && data_[end] != '\r' && data_[end] != '\n') ++end;
+    const std::string_view run = data_.substr(position_, end - position_);
+    if (run.find('\0') == std::string_view::npos) {
+      out.line = run;
+    } else {
+      for (const char c : run) {
+        if (c != '\0') out.line += c;
+      }
     }
+    if (out.line.size() > kModelMaxLine) return failed("line too long");
+    position_ = end;
     takeLineEnd();
     return out;
   }
