@@ -34,16 +34,7 @@ fail() {
 }
 
 # hyperfine times the commands; /usr/bin/time (Debian's time) measures peak memory.
-missing=()
-command -v hyperfine >/dev/null || missing+=(hyperfine)
-[ -x /usr/bin/time ] || missing+=(time)
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq
-  $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
-fi
+bash "$root/scripts/install-deps.sh" hyperfine time
 for tool in cmake python3 setsid; do
   command -v "$tool" >/dev/null || fail "$tool is missing"
 done

@@ -16,3 +16,6 @@ echo "== build and test with the address and undefined-behaviour sanitizers"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DSAGMAX_SANITIZE=ON >/dev/null
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+
+echo "== benchmarks, once on a small file, to show they still work (no time is asserted)"
+bash bench/run.sh --quick
