@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds sagmax and runs every test twice: once as built for use, and once built with the
-# address and undefined-behaviour sanitizers.
+# address and undefined-behaviour sanitizers. In between it runs the benchmarks once on a small
+# file, only to show they still work.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -12,10 +13,10 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
+echo "== benchmarks, once on a small file (no time is asserted)"
+bash bench/run.sh --quick
+
 echo "== build and test with the address and undefined-behaviour sanitizers"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DSAGMAX_SANITIZE=ON >/dev/null
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
-
-echo "== benchmarks, once on a small file, to show they still work (no time is asserted)"
-bash bench/run.sh --quick
