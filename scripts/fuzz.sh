@@ -49,6 +49,11 @@ TMPDIR=$(mktemp -d "$scratch_root/sagmax-fuzz.XXXXXX")
 export TMPDIR
 trap 'rm -rf "$TMPDIR"' EXIT
 
+# AddressSanitizer holds 256 MB of freed memory by default to catch late uses; with the readers'
+# 64 and 256 KiB buffers that alone would bring a harness close to the 512 MB limit below. A
+# quarter of it still catches a use of any buffer freed within the last few hundred inputs.
+export ASAN_OPTIONS="quarantine_size_mb=64${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+
 mkdir -p "$build/artifacts"
 status=0
 for harness in "${harnesses[@]}"; do
