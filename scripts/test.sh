@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds sagmax and runs every test twice: once as built for use, and once built with the
-# address and undefined-behaviour sanitizers. In between it runs the benchmarks once on a small
-# file, only to show they still work.
+# address and undefined-behaviour sanitizers. In between: the benchmarks once on a small file,
+# only to show they still work; the run under valgrind; and a bounded fuzzing run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -15,6 +15,12 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 
 echo "== benchmarks, once on a small file (no time is asserted)"
 bash bench/run.sh --quick
+
+echo "== the whole run under valgrind's memcheck"
+bash scripts/memcheck.sh
+
+echo "== fuzz the line reader, the configuration reader and the entry lookup, a minute each"
+bash scripts/fuzz.sh 60
 
 echo "== build and test with the address and undefined-behaviour sanitizers"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DSAGMAX_SANITIZE=ON >/dev/null
