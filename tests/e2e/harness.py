@@ -161,6 +161,36 @@ def run_without_terminal(directory, timeout=30, env=None, prefix=(), stdout=subp
     return Run(done.returncode, done.stdout, done.stderr, time.monotonic() - started)
 
 
+def run_prepared(prepare, after_good_run=False, prefix=(), owner=None, stdout_to=None):
+    """Runs sagmax once without a terminal in a fresh scratch directory set up by
+    prepare(scratch), after a good run there when after_good_run is set, and gives the run and
+    the directory's listing before and after it.
+
+    owner (uid, gid) is handed the directory before the run, prefix goes before the program
+    (setpriv, say), and stdout_to names a file for standard output instead of a pipe.
+    """
+    scratch = Scratch()
+    try:
+        if after_good_run:
+            good = run_without_terminal(scratch.path)
+            if good.status != 0:
+                raise AssertionError(f"the good run before failed: {good.stderr!r}")
+        prepare(scratch)
+        if owner is not None:
+            scratch.give_to(*owner)
+        before = scratch.listing()
+        if stdout_to is None:
+            run = run_without_terminal(scratch.path, prefix=prefix)
+        else:
+            with open(stdout_to, "wb") as stdout:
+                run = run_without_terminal(scratch.path, prefix=prefix, stdout=stdout)
+        return run, before, scratch.listing()
+    finally:
+        # A case may have closed the directory to new files.
+        os.chmod(scratch.path, 0o700)
+        scratch.remove()
+
+
 class StartedRun:
     """A run without a terminal that a test can watch and signal while it goes on."""
 

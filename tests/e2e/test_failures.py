@@ -7,8 +7,8 @@ import typing
 import unittest
 
 from harness import (BANNER, BLANKS_AFTER_COPY, BLANKS_AROUND_COPY, CONFIG_FIELDS, DATA,
-                     ERROR_NOTICE, STATUS, Scratch, ScratchTestCase, changes, config, crlf,
-                     run_concurrently, run_without_terminal, sample_config)
+                     ERROR_NOTICE, STATUS, ScratchTestCase, changes, config, crlf,
+                     run_concurrently, run_prepared, run_without_terminal, sample_config)
 
 SAMPLE = sample_config()
 MONO = SAMPLE["monoPath"]
@@ -104,22 +104,14 @@ CASES = [
 
 
 def run_case(case):
-    scratch = Scratch()
-    try:
-        if case.after_good_run:
-            good = run_without_terminal(scratch.path)
-            if good.status != 0:
-                raise AssertionError(f"the good run before failed: {good.stderr!r}")
+    def put_files(scratch):
         for name, data in case.files.items():
             if data is None:
                 scratch.delete(name)
             else:
                 scratch.write(name, data)
-        before = scratch.listing()
-        run = run_without_terminal(scratch.path)
-        return run, before, scratch.listing()
-    finally:
-        scratch.remove()
+
+    return run_prepared(put_files, after_good_run=case.after_good_run)
 
 
 class FailingRuns(unittest.TestCase):

@@ -9,8 +9,8 @@ import typing
 import unittest
 
 from harness import (BANNER, BLANKS_AROUND_COPY, ERROR_NOTICE, Scratch, StartedRun, changes,
-                     config, crlf, run_concurrently, run_without_terminal, sample_config,
-                     unprivileged)
+                     config, crlf, run_concurrently, run_prepared, run_without_terminal,
+                     sample_config, unprivileged)
 
 SAMPLE = sample_config()
 MONO = SAMPLE["monoPath"]
@@ -59,26 +59,8 @@ def replace_screens_and_lock_directory(scratch):
 
 
 def run_case(case, prefix=(), owner=None):
-    scratch = Scratch()
-    try:
-        if case.after_good_run:
-            good = run_without_terminal(scratch.path)
-            if good.status != 0:
-                raise AssertionError(f"the good run before failed: {good.stderr!r}")
-        case.prepare(scratch)
-        if owner is not None:
-            scratch.give_to(*owner)
-        before = scratch.listing()
-        if case.stdout_to is None:
-            run = run_without_terminal(scratch.path, prefix=prefix)
-        else:
-            with open(case.stdout_to, "wb") as stdout:
-                run = run_without_terminal(scratch.path, prefix=prefix, stdout=stdout)
-        after = scratch.listing()
-        return run, before, after
-    finally:
-        os.chmod(scratch.path, 0o700)
-        scratch.remove()
+    return run_prepared(case.prepare, after_good_run=case.after_good_run, prefix=prefix,
+                        owner=owner, stdout_to=case.stdout_to)
 
 
 class FaultTable(unittest.TestCase):
