@@ -14,11 +14,11 @@ echo "Running sagmax in $scratch"
 status=0
 (cd "$scratch" && "$OLDPWD/build/sagmax") || status=$?
 echo
-echo "sagmax ended with status $status"
 if [ -f "$scratch/sagansi.ans" ]; then
-  echo "--- the ANSI screen, sagansi.ans:"
+  echo "--- the ANSI screen, sagansi.ans (it clears the terminal first):"
   iconv -f CP437 -t UTF-8 "$scratch/sagansi.ans"
   printf '\033[0m\n'
 fi
+echo "sagmax ended with status $status"
 echo "--- files in $scratch:"
 ls -l "$scratch"
