@@ -2,7 +2,7 @@
 # Installs, from Debian's packages, whatever the build and the tests need and the machine lacks.
 set -euo pipefail
 
-packages=(cmake make g++ libgtest-dev python3 tmux man-db groff-base dpkg-dev "$@")
+packages=(cmake make g++ libgtest-dev libbenchmark-dev python3 tmux man-db groff-base dpkg-dev "$@")
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" \
