@@ -1,27 +1,17 @@
 #include "screens/ansi_screen_writer.h"
 
 #include "screens/screen_bytes.h"
+#include "screens/screen_fields.h"
 #include "screens/screen_file.h"
-#include "text/fixed_field.h"
 
 namespace sagmax {
-namespace {
-
-std::string spaces(std::size_t count) { return std::string(count, ' '); }
-
-// One control sequence: ESC and the text after it.
-std::string esc(const char* sequence) { return kEscape + std::string(sequence); }
-
-// The inside of the box is 57 columns: a space, the 55-column text field and a space.
-constexpr std::size_t kBoxInside = 57;
-
-}  // namespace
 
 std::vector<std::string> ansiScreenLines(const Config& config, const Entry& entry) {
-  const std::string t1 = FixedField(kTextFieldWidth, entry.text1).text();
-  const std::string t2 = FixedField(kTextFieldWidth, entry.text2).text();
-  const std::string t3 = FixedField(kTextFieldWidth, entry.text3).text();
-  const std::string a = FixedField(kAttributionFieldWidth, entry.attribution).text();
+  const ScreenFields fields = screenFields(entry);
+  const std::string& t1 = fields.text1;
+  const std::string& t2 = fields.text2;
+  const std::string& t3 = fields.text3;
+  const std::string& a = fields.attribution;
   const std::string white = esc("[1;37m");
   const std::string blue = esc("[1;34m");
   const std::string yellow = esc("[1;33m");

@@ -3,14 +3,12 @@
 #include "platform/failure.h"
 #include "platform/file.h"
 #include "screens/screen_bytes.h"
+#include "screens/screen_fields.h"
 #include "screens/screen_file.h"
-#include "text/fixed_field.h"
 #include "text/trim.h"
 
 namespace sagmax {
 namespace {
-
-std::string esc(const char* sequence) { return kEscape + std::string(sequence); }
 
 // Reads a whole file into memory and closes it again, so that the next file can be opened.
 std::string readWholeFile(const std::string& name) {
@@ -71,17 +69,17 @@ void RipScreenBuilder::join(const Config& config) const {
 void RipScreenBuilder::removeBody() const { remove(bodyName); }
 
 std::vector<std::string> ripBodyLines(const Entry& entry) {
+  const ScreenFields fields = screenFields(entry);
   const std::string green = esc("[1;32m");
-  const std::string blank(7, ' ');
+  const std::string blank = spaces(7);
   return {
       esc("[1;37m@CLS@"),
-      green + FixedField(kTextFieldWidth, entry.text1).text(),
-      green + FixedField(kTextFieldWidth, entry.text2).text(),
-      green + FixedField(kTextFieldWidth, entry.text3).text(),
+      green + fields.text1,
+      green + fields.text2,
+      green + fields.text3,
       blank,
       // 32 spaces put the attribution in column 33.
-      esc("[1;31m") + std::string(32, ' ') +
-          FixedField(kAttributionFieldWidth, entry.attribution).text(),
+      esc("[1;31m") + spaces(32) + fields.attribution,
       blank,
       blank,
       esc("[0;37m@PAUSE@"),

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 namespace sagmax {
 
 // Code-page-437 line-drawing bytes used by the MONO and ANSI screens.
@@ -18,5 +21,14 @@ inline constexpr char kHorizontalLine = '\xC4';
 inline constexpr char kMiddleDot = '\xFA';
 // The byte that starts every ANSI control sequence.
 inline constexpr char kEscape = '\x1B';
+
+// The inside of the box is 57 columns: a space, the 55-column text field and a space.
+inline constexpr std::size_t kBoxInside = 57;
+
+// A run of spaces.
+inline std::string spaces(std::size_t count) { return std::string(count, ' '); }
+
+// One control sequence: ESC and the text after it.
+inline std::string esc(const char* sequence) { return kEscape + std::string(sequence); }
 
 }  // namespace sagmax
