@@ -21,6 +21,10 @@ class Failure : public std::runtime_error {
   std::string reason_;
 };
 
+// A file name in single quotes, so that an empty name or a trailing space shows in a cause:
+// quoted("sagmono.asc ") is "'sagmono.asc '".
+std::string quoted(const std::string& name);
+
 // Throws a Failure whose reason is the text of the current errno.
 [[noreturn]] void failWithErrno(const std::string& what);
 

@@ -29,6 +29,10 @@ class File {
   void write(const char* data, std::size_t size);
   // The file's size in bytes; the read position does not move.
   std::int64_t length() const;
+  // Takes an exclusive advisory lock on the whole file without waiting; false when another
+  // process holds one. The lock lasts until this File is closed or destroyed, and closing
+  // another File open on the same file does not release it.
+  bool tryLock();
   // Closes the file, failing when the system reports an error (a late write error, say).
   void close();
 
@@ -37,6 +41,10 @@ class File {
   std::string name_;
 };
 
+// The three opens below accept only a regular file, once links are followed: a pipe, a device,
+// a socket or a directory fails at once, never waiting, with the cause "'name' is not a
+// regular file".
+
 // Opens an existing file for sequential reading.
 File openRead(const std::string& name);
 // Opens an existing file for reading while other processes may read or write it too.
@@ -44,8 +52,13 @@ File openReadShared(const std::string& name);
 // Opens a file for reading and writing, creating it empty when missing. When read-write access
 // is refused, tries write-only and then read-only, so a read-only file can still be measured.
 File openReadWrite(const std::string& name);
-// Creates a file for writing, or empties an existing one.
+// Creates a file for writing, or empties an existing one. A named pipe with no reader fails at
+// once instead of waiting for one; a character device such as /dev/null is accepted.
 File create(const std::string& name);
+// Creates or empties a file of the program's own (the temporary RIP body) without ever
+// following a symbolic link: a link, or anything but a regular file, at that name fails and is
+// left untouched.
+File createOwn(const std::string& name);
 // Deletes a file; a missing file is a failure.
 void remove(const std::string& name);
 // True when both names exist and lead to the same file (same device and inode), so a link
