@@ -34,7 +34,7 @@ fail() {
 }
 
 # hyperfine times the commands; /usr/bin/time (Debian's time) measures peak memory.
-bash "$root/scripts/install-deps.sh" hyperfine time
+bash "$root/scripts/install-deps.sh"
 for tool in cmake python3 setsid; do
   command -v "$tool" >/dev/null || fail "$tool is missing"
 done

@@ -9,7 +9,10 @@
 # the pictures come out the same every time.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
-bash "$repo/scripts/install-deps.sh" ansilove
+bash "$repo/scripts/install-deps.sh" --run
+# ansilove is needed only here, to make the README's pictures, so the tests do not install it.
+command -v ansilove >/dev/null ||
+  { echo "render-screens.sh needs ansilove: apt-get install -y ansilove" >&2; exit 1; }
 
 if [ $# -ge 1 ]; then
   sagmax=$(realpath "$1")

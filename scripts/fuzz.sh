@@ -13,18 +13,8 @@ shift || true
 harnesses=("$@")
 [ ${#harnesses[@]} -gt 0 ] || harnesses=(line_reader config entry_file)
 
-# clang and, for -fsanitize=fuzzer, the compiler runtime that matches it.
-clang_major=""
-command -v clang++ >/dev/null &&
-  clang_major=$(clang++ -dumpversion 2>/dev/null | cut -d. -f1)
-extra=(cmake make)
-[ -n "$clang_major" ] || extra+=(clang)
-if [ -n "$clang_major" ]; then
-  extra+=("libclang-rt-${clang_major}-dev")
-else
-  extra+=(libclang-rt-dev)
-fi
-bash scripts/install-deps.sh "${extra[@]}"
+# clang and its libFuzzer runtime come with the rest of the test packages.
+bash scripts/install-deps.sh
 
 build=build-fuzz
 mkdir -p "$build"

@@ -1,8 +1,36 @@
 #!/usr/bin/env bash
-# Installs, from Debian's packages, whatever the build and the tests need and the machine lacks.
+# Installs, from Debian's packages and in one round, whatever the README's commands need and the
+# machine lacks:
+#   scripts/install-deps.sh          everything the tests need (scripts/test.sh)
+#   scripts/install-deps.sh --run    only what building and trying the program needs (try.sh)
+# As root it installs with apt-get; otherwise through sudo when sudo can be used. When neither
+# can, it names the missing packages and the command to run as root, and exits with status 1.
 set -euo pipefail
 
-packages=(cmake make g++ libgtest-dev libbenchmark-dev python3 tmux man-db groff-base dpkg-dev "$@")
+# Building sagmax and showing its screens: the compiler, CMake, and iconv (from libc-bin) to
+# show the code-page-437 screens on a UTF-8 terminal.
+run_packages=(cmake make g++ libc-bin)
+
+# Everything the tests use, each for the stage named beside it.
+test_packages=(
+  "${run_packages[@]}"
+  libgtest-dev libbenchmark-dev python3       # unit and end-to-end tests, scan benchmark
+  tmux                                        # console and screens on a real terminal
+  util-linux                                  # setpriv, setsid: runs as another user, apart
+  man-db groff-base                           # the manual page renders without warnings
+  dpkg-dev file                               # the Debian package (cpack, dpkg-shlibdeps)
+  systemd                                     # systemd-analyze checks the shipped units
+  hyperfine time                              # bench/run.sh times runs and their memory
+  valgrind                                    # scripts/memcheck.sh
+  clang libclang-rt-dev                       # scripts/fuzz.sh: libFuzzer and sanitizers
+)
+
+if [ "${1:-}" = "--run" ]; then
+  packages=("${run_packages[@]}")
+else
+  packages=("${test_packages[@]}")
+fi
+
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" \
@@ -10,9 +38,19 @@ for package in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+  # sudo -n answers at once when it would have to ask for a password and there is no one to ask.
+  if command -v sudo >/dev/null && { [ -t 0 ] || sudo -n true 2>/dev/null; }; then
+    sudo=(sudo)
+  else
+    echo "sagmax needs these Debian packages, which are not installed: ${missing[*]}" >&2
+    echo "Install them as root, then run this again: apt-get install -y ${missing[*]}" >&2
+    exit 1
+  fi
+fi
+
 echo "Installing: ${missing[*]}"
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq "${missing[@]}"
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null

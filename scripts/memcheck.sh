@@ -7,7 +7,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-command -v valgrind >/dev/null || bash scripts/install-deps.sh valgrind
 bash scripts/install-deps.sh
 
 build=build-memcheck

@@ -1,6 +1,7 @@
 """Runs the built sagmax in scratch directories, with and without a terminal."""
 
 import concurrent.futures
+import functools
 import os
 import pwd
 import select
@@ -32,6 +33,38 @@ BLANKS_AROUND_COPY = (" " * 16,) * 4
 BLANKS_AFTER_COPY = (" " * 16, " " * 16, " " * 27)
 STATUS = ("Creating MONO screen.", "Creating ANSI screen.", "Creating RIP  screen.")
 ERROR_NOTICE = ("ERROR: ", "Exiting SagMax.")
+
+# In CI the scripts have installed every tool the tests use, so a missing one is a fault there.
+IN_CI = os.environ.get("CI") == "true"
+
+
+def needs_tools(*names):
+    """Decorates a test or a test class that needs the named programs on PATH.
+
+    When one is missing the test is skipped, except in CI: scripts/install-deps.sh installs every
+    such tool, so there a missing one fails the test rather than let it vanish from a green run.
+    """
+    missing = [name for name in names if shutil.which(name) is None]
+    if not missing:
+        return lambda test: test
+    reason = f"{' and '.join(missing)} not installed"
+    if not IN_CI:
+        return unittest.skip(reason)
+    message = f"{reason}; scripts/install-deps.sh installs it"
+
+    def fail_instead(test):
+        if isinstance(test, type):
+            def set_up_class(cls):
+                raise AssertionError(message)
+            test.setUpClass = classmethod(set_up_class)
+            return test
+
+        @functools.wraps(test)
+        def failing(self, *args, **kwargs):
+            self.fail(message)
+        return failing
+    return fail_instead
+
 
 # The six configuration lines by their field names, in file order.
 CONFIG_FIELDS = ("systemName", "reservedLine", "monoPath", "ansiPath", "ripCopyTail", "entryCount")
@@ -257,12 +290,15 @@ def unprivileged():
     """How to run sagmax as a user whom file permissions bind: (prefix, uid, gid).
 
     As root, that is nobody through setpriv; as anyone else, the user themself with no prefix.
-    Raises unittest.SkipTest when root has no way to drop its privileges.
+    Raises unittest.SkipTest when root has no way to drop its privileges (in CI, where
+    setpriv is installed, that fails instead).
     """
     if os.geteuid() != 0:
         return (), os.geteuid(), os.getegid()
     setpriv = shutil.which("setpriv")
     if setpriv is None:
+        if IN_CI:
+            raise AssertionError("running as root and setpriv (util-linux) is not installed")
         raise unittest.SkipTest("running as root and setpriv is not installed")
     try:
         nobody = pwd.getpwnam("nobody")

@@ -7,7 +7,7 @@ import time
 import unittest
 
 import tmux_screen
-from harness import Scratch
+from harness import Scratch, needs_tools
 
 BANNER = [
     # row, column, colour, text
@@ -20,7 +20,7 @@ BANNER = [
 ]
 
 
-@unittest.skipUnless(tmux_screen.available(), "tmux is not installed")
+@needs_tools("tmux")
 class ConsoleTestCase(unittest.TestCase):
     sample = False
 

@@ -9,7 +9,7 @@ import subprocess
 import tempfile
 import unittest
 
-from harness import DATA, SAGMAX, SAMPLE_FILES
+from harness import DATA, SAGMAX, SAMPLE_FILES, needs_tools
 
 BUILD = os.path.dirname(os.path.abspath(SAGMAX))
 SOURCE = os.path.dirname(os.path.abspath(DATA))
@@ -99,7 +99,7 @@ class InstalledTree:
         done = check_call(self, [self.installed("bin/sagmax"), "--version"])
         self.assertEqual(done.stdout, b"sagmax 1.1\n")
 
-    @unittest.skipIf(missing_tools("man"), "man (man-db) is not installed")
+    @needs_tools("man")
     def test_installed_manual_page_renders_without_warnings(self):
         page = self.installed("share/man/man1/sagmax.1")
         env = dict(os.environ, MANROFFSEQ="", MANWIDTH="80")
@@ -112,14 +112,14 @@ class InstalledTree:
         self.assertIn("COMSPEC", text)
         self.assertTrue(all(len(line) <= 80 for line in text.splitlines()), "a line is too wide")
 
-    @unittest.skipIf(missing_tools("groff"), "groff is not installed")
+    @needs_tools("groff")
     def test_installed_manual_page_passes_groff_with_all_warnings(self):
         done = check_call(self, ["groff", "-ww", "-man", "-Tutf8", "-z",
                                  self.installed("share/man/man1/sagmax.1")])
         self.assertEqual(done.stderr, b"")
 
 
-@unittest.skipIf(missing_tools("cmake"), "cmake is not installed")
+@needs_tools("cmake")
 class CMakeInstall(InstalledTree, unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -138,7 +138,7 @@ class CMakeInstall(InstalledTree, unittest.TestCase):
     def tearDownClass(cls):
         shutil.rmtree(cls.scratch, ignore_errors=True)
 
-    @unittest.skipIf(missing_tools("systemd-analyze"), "systemd-analyze is not installed")
+    @needs_tools("systemd-analyze")
     def test_service_and_timer_verify_against_the_installed_program(self):
         units = scratch_directory(self, "sagmax-units.")
         service = read(os.path.join(DOCS, "sagmax.service")).decode()
@@ -177,8 +177,7 @@ class CMakeInstall(InstalledTree, unittest.TestCase):
         self.assertEqual(parser["Install"]["WantedBy"], "timers.target")
 
 
-@unittest.skipIf(missing_tools("cmake", "cpack", "dpkg", "dpkg-deb"),
-                 "cpack, dpkg or dpkg-deb is not installed")
+@needs_tools("cmake", "cpack", "dpkg", "dpkg-deb")
 class DebianPackage(InstalledTree, unittest.TestCase):
     @classmethod
     def setUpClass(cls):

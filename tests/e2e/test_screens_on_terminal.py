@@ -10,7 +10,7 @@ import unittest
 import uuid
 
 import tmux_screen
-from harness import Scratch, crlf, run_without_terminal
+from harness import Scratch, crlf, needs_tools, run_without_terminal
 
 # Where the scattered dots of the star stand, as (line, column).
 MONO_DOTS = {(6, 13), (9, 5), (10, 14), (12, 13), (13, 3), (14, 15), (16, 7)}
@@ -97,7 +97,7 @@ def show_on_tmux(directory, name, timeout=10):
         subprocess.run(["tmux", "-L", socket, "kill-server"], capture_output=True)
 
 
-@unittest.skipUnless(tmux_screen.available(), "tmux is not installed")
+@needs_tools("tmux")
 class ScreensOnTerminal:
     """Checks shared by every run; a subclass sets up the scratch directory."""
 

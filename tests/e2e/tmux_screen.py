@@ -3,7 +3,6 @@
 import os
 import re
 import shlex
-import shutil
 import subprocess
 import time
 import uuid
@@ -17,10 +16,6 @@ COLUMNS = 80
 PC_COLOUR = [0, 4, 2, 6, 1, 5, 3, 7]
 
 SGR = re.compile(r"\x1b\[([0-9;]*)m")
-
-
-def available():
-    return shutil.which("tmux") is not None
 
 
 class Cell:

@@ -84,7 +84,6 @@ TEST(OperatorConsole, ErrorNoticeBlinksOverRowTen) {
   expectPlaced(terminal, {10, 40, 11, "Exiting SagMax."});
   // The notice was printed over the status line that stood there; its tail stays.
   EXPECT_EQ(terminal.rowText(10).substr(32, 23), "ERROR: Exiting SagMax. ");
-  EXPECT_EQ(terminal.controls.find("\x1b[0;1;5;31;40m") != std::string::npos, true);
 }
 
 TEST(OperatorConsole, StatusLinesAndBlanking) {

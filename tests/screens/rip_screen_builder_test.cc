@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -200,10 +201,11 @@ class CheckHeaderTest : public ::testing::Test {
   RipScreenBuilder builder_;
 };
 
-TEST_F(CheckHeaderTest, ShippedHeaderHasTheBuiltInLength) {
+TEST_F(CheckHeaderTest, ShippedHeaderPassesAndOneByteMoreDoesNot) {
   std::filesystem::copy_file(std::string(SAGMAX_SHIPPED_DATA) + "/sagmax.nfo", builder_.headerName);
-  EXPECT_EQ(builder_.expectedHeaderLength, kExpectedHeaderLength);
   EXPECT_EQ(check(), "passed");
+  std::ofstream(builder_.headerName, std::ios::binary | std::ios::app) << '!';
+  EXPECT_EQ(check(), builder_.headerName + " is 438 bytes, expected 437: wrong length");
 }
 
 TEST_F(CheckHeaderTest, OnlyTheExactLengthPasses) {

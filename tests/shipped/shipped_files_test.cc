@@ -190,9 +190,11 @@ TEST(ShippedHeader, PassesTheLinter) {
   EXPECT_TRUE(report.problems.empty()) << joinProblems(report.problems);
 }
 
-TEST(ShippedHeader, HasTheLengthTheProgramExpects) {
-  // The program refuses to run with a header of any other length.
-  EXPECT_EQ(readBytes("sagmax.nfo").size(), static_cast<std::size_t>(SAGMAX_HEADER_LENGTH));
+TEST(ShippedHeader, IsTheLengthTheDocumentsGive) {
+  // The build takes its expected length from this file, so only a count written down apart
+  // from it can notice a changed header: the README's RIP screen size, the causes listed in
+  // docs/reliability.md and the end-to-end tests' screen sizes all count on 437 bytes.
+  EXPECT_EQ(readBytes("sagmax.nfo").size(), 437u);
 }
 
 TEST(ShippedHeader, FramesATextWindowForTheBody) {
