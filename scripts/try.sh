@@ -9,7 +9,8 @@ bash scripts/install-deps.sh --run
 
 echo "Building sagmax in build/ ..."
 mkdir -p build
-if ! { cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+# Only the program: the tests and their packages are for scripts/test.sh.
+if ! { cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF &&
   cmake --build build -j "$(nproc)" --target sagmax; } >build/try-build.log 2>&1; then
   cat build/try-build.log >&2
   echo "The build failed; the messages above say why." >&2
