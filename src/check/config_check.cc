@@ -84,25 +84,24 @@ void checkSpaces(Place place, const std::string& what, std::string_view path, Ch
 
 void checkCopyTail(Place place, const std::string& tail, CheckReport& report) {
   const std::string destination(trim(tail));
-  const std::string intro = "RIP copy tail " + quotedText(tail) + ", " +
-                            counted(tail.size(), "character") + ", for the RIP screen " +
-                            quotedText(destination);
+  const std::string said = "RIP copy tail " + quotedText(tail);
   if (tail.size() > kMaxCopyTailLength) {
-    report.say(place, intro);
+    report.say(place, said);
     report.error(place, "line 5 is " + counted(tail.size(), "character") + ", more than the " +
                             std::to_string(kMaxCopyTailLength) +
                             " the copy command has room for; every run fails joining the RIP "
                             "screen");
   } else if (destination.empty()) {
-    report.say(place, "RIP copy tail " + quotedText(tail));
+    report.say(place, said);
     report.error(place, "line 5 names no RIP screen; every run fails joining it");
   } else if (tail.front() != ' ') {
-    report.say(place, intro);
+    report.say(place, said);
     report.error(place, "line 5 does not begin with a space, so the path runs into " +
                             RipScreenBuilder{}.bodyName +
                             "; every run fails joining the RIP screen");
   } else {
-    checkScreenPath(place, "RIP screen", destination, intro, report);
+    checkScreenPath(place, "RIP screen", destination,
+                    said + ": RIP screen " + quotedText(destination), report);
   }
 }
 

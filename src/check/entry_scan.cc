@@ -102,6 +102,8 @@ void EntryScan::addLine(std::string_view line) {
       }
     } else {
       ++entriesFound_;
+      if (!state(*number).standsAlone) ++numbersFound_;
+      state(*number).standsAlone = true;
       if (entriesFound_ == 1 || *number < lowestFound_) lowestFound_ = *number;
       if (entriesFound_ == 1 || *number > highestFound_) highestFound_ = *number;
     }
@@ -203,7 +205,8 @@ void EntryScan::reportMissing(int first, int last) {
   if (first == last) {
     report_.error(at(0), entryName(first) + " is missing; a run that picks it shows a blank box");
   } else {
-    report_.error(at(0), "entries " + std::to_string(first) + " to " + std::to_string(last) +
+    report_.error(at(0), "entries " + std::to_string(first) +
+                             (last == first + 1 ? " and " : " to ") + std::to_string(last) +
                              " are missing; a run that picks one of them shows a blank box");
   }
 }
@@ -221,12 +224,14 @@ void EntryScan::reportKey(int number) {
   if (key.matches < 2) return;
   std::string text = entryName(number) + ": the key " + quotedText(keyText(number)) +
                      " is matched " + counted(key.matches, "time") + " (first at line " +
-                     std::to_string(key.firstLine) + "); a run shows the last, at line " +
+                     std::to_string(key.firstLine) + "); a run " +
+                     (key.cutShort ? "takes" : "shows") + " the last, at line " +
                      std::to_string(key.lastLine);
   if (key.lastInsideField >= 0) {
     text +=
         ", which is " + fieldName(key.lastInsideField) + " of " + entryName(key.lastInsideNumber);
   }
+  if (key.cutShort) text += ", and fails there";
   report_.warning(at(key.lastLine), text);
 }
 
@@ -234,6 +239,7 @@ void EntryScan::summarise() {
   std::string found = entriesFound_ == 1 ? "1 entry" : std::to_string(entriesFound_) + " entries";
   found += " found";
   if (stopped_) found += " before line " + std::to_string(lineNumber_ + 1);
+  if (numbersFound_ != entriesFound_) found += " under " + counted(numbersFound_, "number");
   if (entriesFound_ > 0) {
     found += ", numbered " + std::to_string(lowestFound_);
     if (highestFound_ != lowestFound_) found += " to " + std::to_string(highestFound_);

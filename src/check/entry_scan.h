@@ -54,6 +54,8 @@ class EntryScan {
     int lastInsideNumber = 0;
     std::int8_t lastInsideField = -1;
     bool cutShort = false;
+    // True once a key line of this number stands outside every other entry.
+    bool standsAlone = false;
   };
   // An entry whose four lines are still being read.
   struct OpenEntry {
@@ -84,6 +86,7 @@ class EntryScan {
   bool stopped_ = false;
   // Key lines that stand outside every other entry, and their lowest and highest number.
   std::uint64_t entriesFound_ = 0;
+  std::uint64_t numbersFound_ = 0;
   int lowestFound_ = 0;
   int highestFound_ = 0;
 };
