@@ -114,10 +114,20 @@ void EntryScan::addLine(std::string_view line) {
     key.lastInsideNumber = inOther != nullptr ? inOther->number : 0;
     key.lastInsideField = static_cast<std::int8_t>(inOther != nullptr ? inOther->linesRead : -1);
   } else if (number && inOwn != nullptr && mayBePicked(*number)) {
-    report_.warning(at(lineNumber_), entryName(*number) + ": " + fieldName(inOwn->linesRead) +
-                                         " reads as the entry's own key " +
-                                         quotedText(keyText(*number)) +
-                                         "; a run takes it as text, not as a new entry");
+    if (state(*number).lastInsideField >= 0) {
+      // The entry this line falls in was started by another entry's text line, so this is
+      // most likely the real key line, hidden by it.
+      report_.error(at(lineNumber_), entryName(*number) + ": this key line is " +
+                                         fieldName(inOwn->linesRead) + " of the entry that line " +
+                                         std::to_string(inOwn->keyLine) +
+                                         " starts, so a run that picks " + std::to_string(*number) +
+                                         " never takes it as a key");
+    } else {
+      report_.warning(at(lineNumber_), entryName(*number) + ": " + fieldName(inOwn->linesRead) +
+                                           " reads as the entry's own key " +
+                                           quotedText(keyText(*number)) +
+                                           "; a run takes it as text, not as a new entry");
+    }
   } else if (!number && openCount_ == 0) {
     checkLooksLikeKey(line);
   }

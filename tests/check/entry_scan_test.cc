@@ -166,10 +166,16 @@ TEST(EntryScanTest, ReportsEachMistakeAtItsLine) {
        2,
        {"sagmax.dat:3: error: entry 1: text line 2 reads as the key \"2:\"; a run that picks 1 "
         "shows it as text, one that picks 2 takes it as a key",
-        "sagmax.dat:6: warning: entry 2: text line 3 reads as the entry's own key \"2:\"; a run "
-        "takes it as text, not as a new entry",
+        "sagmax.dat:6: error: entry 2: this key line is text line 3 of the entry that line 3 "
+        "starts, so a run that picks 2 never takes it as a key",
         "sagmax.dat: 1 entry found, numbered 1", "sagmax.dat: a run picks from 1 to 2",
         "sagmax.cfg:6: note: line 6 should say 1, the highest entry number in sagmax.dat"}},
+      {"text line that reads as the entry's own key",
+       {"1:", "1:", "b", "c", "d"},
+       1,
+       {"sagmax.dat:2: warning: entry 1: text line 1 reads as the entry's own key \"1:\"; a run "
+        "takes it as text, not as a new entry",
+        "sagmax.dat: 1 entry found, numbered 1", "sagmax.dat: a run picks from 1"}},
       {"text line that reads as a key no run picks",
        {"1:", "one", "5:", "three", "name", "x", "y"},
        1,

@@ -128,7 +128,8 @@ class EmptyDirectory(ScratchTestCase):
 
 class SampleDirectory(ScratchTestCase):
     def test_other_arguments_are_ignored_and_the_run_is_good(self):
-        done, _ = run(self.scratch.path, "foo", "-h", "-V", "--helpme", "-c", "--checkup", "/?", "--")
+        done, _ = run(self.scratch.path, "foo", "-h", "-V", "--helpme", "-c", "--checkup", "/?",
+                      "--")
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertEqual(done.stderr, b"")
         self.assertIn(b"Creating RIP  screen.\r\n", done.stdout)

@@ -224,6 +224,22 @@ class SampleFiles(ScratchTestCase):
         self.assertEqual(done.stderr, b"sagmax: cannot write to standard output\n")
 
 
+class ReadmeSample(ScratchTestCase):
+    def test_readme_shows_the_report_on_its_fixture_as_the_program_prints_it(self):
+        fixture = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "check")
+        for name in ("sagmax.cfg", "sagmax.dat"):
+            with open(os.path.join(fixture, name), "rb") as f:
+                self.scratch.write(name, f.read())
+        done = check(self.scratch.path)
+        self.assertEqual(done.returncode, 1)
+        with open(os.path.join(DATA, "..", "README.md"), encoding="utf-8") as f:
+            readme = f.read()
+        section = readme.split("## Checking your files\n", 1)[1].split("\n## ", 1)[0]
+        # The last fenced block of the section is the sample report.
+        sample = section.split("```\n")[-2]
+        self.assertEqual(sample, done.stdout.decode("latin-1"))
+
+
 class AgreesWithTheRun(ScratchTestCase):
     def test_the_entry_the_check_names_is_the_one_a_run_shows(self):
         # Entry 2's second text line reads as "1:", so with a count of 1, which always picks 1,
