@@ -27,7 +27,10 @@ void CheckReport::finish() {
 
 void CheckReport::put(Place place, std::string_view label, std::string_view text) {
   std::string line(place.file);
-  if (place.line != 0) line += ":" + std::to_string(place.line);
+  if (place.line != 0) {
+    line += ':';
+    line += std::to_string(place.line);
+  }
   line += ": ";
   line += label;
   line += text;
