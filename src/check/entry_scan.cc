@@ -90,11 +90,10 @@ void EntryScan::addLine(std::string_view line) {
 
   if (matched) {
     if (inOther != nullptr) {
-      const std::string text = entryName(inOther->number) + ": " + fieldName(inOther->linesRead) +
-                               " reads as the key " + quotedText(keyText(*number)) +
-                               "; a run that picks " + std::to_string(inOther->number) +
-                               " shows it as text, one that " + "picks " + std::to_string(*number) +
-                               " takes it as a key";
+      const std::string text =
+          entryName(inOther->number) + ": " + fieldName(inOther->linesRead) + " reads as the key " +
+          quotedText(keyText(*number)) + "; a run that picks " + std::to_string(inOther->number) +
+          " shows it as text, one that picks " + std::to_string(*number) + " takes it as a key";
       if (mayBePicked(*number)) {
         report_.error(at(lineNumber_), text);
       } else {
