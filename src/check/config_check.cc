@@ -105,6 +105,29 @@ void checkCopyTail(Place place, const std::string& tail, CheckReport& report) {
   }
 }
 
+// Two screens at one path: the later one written replaces the earlier, so one kind of caller
+// gets the other's screen.
+void checkSharedPaths(std::string_view fileName, const Config& config, CheckReport& report) {
+  const struct {
+    std::uint64_t line;
+    const char* what;
+    std::string path;
+  } screens[] = {{3, "MONO screen", config.monoPath},
+                 {4, "ANSI screen", config.ansiPath},
+                 {5, "RIP screen", std::string(trim(config.ripCopyTail))}};
+  for (std::size_t later = 1; later != std::size(screens); ++later) {
+    for (std::size_t earlier = 0; earlier != later; ++earlier) {
+      const std::string& a = screens[earlier].path;
+      const std::string& b = screens[later].path;
+      if (a.empty() || b.empty() || (a != b && !sameFile(a, b))) continue;
+      report.error({fileName, screens[later].line}, std::string("the ") + screens[later].what +
+                                                        " goes where the " + screens[earlier].what +
+                                                        " goes, and a run replaces the " +
+                                                        screens[earlier].what + " with it");
+    }
+  }
+}
+
 }  // namespace
 
 void checkConfigLines(std::string_view fileName, const Config& config, std::string_view countLine,
@@ -119,6 +142,7 @@ void checkConfigLines(std::string_view fileName, const Config& config, std::stri
                   "ANSI screen " + quotedText(config.ansiPath), report);
   checkSpaces(line(4), "ANSI screen", config.ansiPath, report);
   checkCopyTail(line(5), config.ripCopyTail, report);
+  checkSharedPaths(fileName, config, report);
 
   const std::string count = std::to_string(config.entryCount);
   std::string said = "entry count " + count;

@@ -133,6 +133,29 @@ TEST(ConfigCheckTest, CopyTailFollowsTheJoinsRules) {
   }
 }
 
+TEST(ConfigCheckTest, TwoScreensAtOnePathAreAnError) {
+  ScratchDir dir;
+  const std::string top = dir.path().string();
+  Config config = configWith(top);
+  config.ansiPath = config.monoPath;
+  EXPECT_EQ(linesAbout(config, "81", 4),
+            (std::vector<std::string>{
+                "ANSI screen \"" + top + "/sagmono.asc\", in the folder \"" + top +
+                    "\", which exists and is writable",
+                "error: the ANSI screen goes where the MONO screen goes, and a run replaces the "
+                "MONO screen with it"}));
+  // The same file by another spelling of its path, once it exists.
+  config = configWith(top);
+  dir.write("sagrip.rip", "");
+  config.ripCopyTail = " " + top + "/./sagrip.rip";
+  config.ansiPath = top + "/sagrip.rip";
+  const std::vector<std::string> about = linesAbout(config, "81", 5);
+  ASSERT_EQ(about.size(), 2u);
+  EXPECT_EQ(about[1],
+            "error: the RIP screen goes where the ANSI screen goes, and a run replaces the ANSI "
+            "screen with it");
+}
+
 TEST(ConfigCheckTest, EntryCountShowsHowItWasWritten) {
   ScratchDir dir;
   const struct {
