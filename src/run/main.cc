@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <string_view>
 
@@ -45,7 +46,14 @@ int check() {
     written = written && std::fwrite(line.data(), 1, line.size(), stdout) == line.size() &&
               std::fputc('\n', stdout) != EOF;
   });
-  sagmax::checkFiles(report);
+  try {
+    sagmax::checkFiles(report);
+  } catch (const std::exception& error) {
+    // Every failure to read a file is a finding; this is running out of memory, say.
+    std::fflush(stdout);
+    std::fprintf(stderr, "sagmax: internal error: %s\n", error.what());
+    return sagmax::ExitFailure;
+  }
   if (std::fflush(stdout) != 0 || !written || std::ferror(stdout) != 0) {
     std::fputs("sagmax: cannot write to standard output\n", stderr);
     return sagmax::ExitFailure;
