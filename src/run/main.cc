@@ -1,19 +1,24 @@
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <string_view>
 
+#include "check/check_report.h"
+#include "check/file_check.h"
 #include "platform/terminal.h"
 #include "run/run_sequence.h"
 
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: sagmax [--help | --version]\n"
+    "Usage: sagmax [--check | --help | --version]\n"
     "Picks one maxim at random from sagmax.dat and writes it into the MONO, ANSI and RIP\n"
     "screens that sagmax.cfg names. Both files, and the RIP header sagmax.nfo, are read\n"
     "from the current directory: run it from the BBS's text directory.\n"
     "\n"
+    "  --check    check sagmax.cfg, sagmax.dat and sagmax.nfo as a run would read them,\n"
+    "             report what is wrong, and exit; exit status 1 when there is an error\n"
     "  --help     show this text and exit\n"
     "  --version  show the version and exit\n"
     "\n"
@@ -33,13 +38,38 @@ int answer(std::string_view text) {
   return sagmax::ExitFailure;
 }
 
+// Prints the report of sagmax --check line by line as it comes, so a huge entry file's
+// findings need no memory; the status says whether any error was found.
+int check() {
+  bool written = true;
+  sagmax::CheckReport report([&](std::string_view line) {
+    written = written && std::fwrite(line.data(), 1, line.size(), stdout) == line.size() &&
+              std::fputc('\n', stdout) != EOF;
+  });
+  try {
+    sagmax::checkFiles(report);
+  } catch (const std::exception& error) {
+    // Every failure to read a file is a finding; this is running out of memory, say.
+    std::fflush(stdout);
+    std::fprintf(stderr, "sagmax: internal error: %s\n", error.what());
+    return sagmax::ExitFailure;
+  }
+  if (std::fflush(stdout) != 0 || !written || std::ferror(stdout) != 0) {
+    std::fputs("sagmax: cannot write to standard output\n", stderr);
+    return sagmax::ExitFailure;
+  }
+  return report.errors() == 0 ? sagmax::ExitSuccess : sagmax::ExitFailure;
+}
+
 }  // namespace
 
 // sagmax asks nothing, so a batch file, cron or a BBS event can run it. It looks only for
-// --help and --version, before the terminal is opened, so answering them touches neither the
-// terminal nor any file; every other argument is ignored, as older batch files expect.
+// --check, --help and --version, before the terminal is opened, so answering them touches
+// neither the terminal nor any file (--check only reads); every other argument is ignored, as
+// older batch files expect.
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--check") == 0) return check();
     if (std::strcmp(argv[i], "--help") == 0) return answer(kUsage);
     if (std::strcmp(argv[i], "--version") == 0) return answer(kVersion);
   }

@@ -1,4 +1,5 @@
-"""--help and --version answer at once and touch nothing; every other argument is ignored."""
+"""--help and --version answer at once and touch nothing, --check only reads; every other
+argument is ignored."""
 
 import os
 import pty
@@ -8,7 +9,7 @@ import unittest
 
 from harness import SAGMAX, ScratchTestCase
 
-USAGE_FIRST_LINE = b"Usage: sagmax [--help | --version]\n"
+USAGE_FIRST_LINE = b"Usage: sagmax [--check | --help | --version]\n"
 VERSION = b"sagmax 1.1\n"
 
 # The sample configuration names these screens; their sizes follow from its 17-byte system name
@@ -58,6 +59,7 @@ class EmptyDirectory(ScratchTestCase):
         self.assertEqual(done.returncode, 0)
         self.assertTrue(done.stdout.startswith(USAGE_FIRST_LINE), done.stdout)
         self.assertIn(b"  --version  show the version and exit\n", done.stdout)
+        self.assertIn(b"  --check    check sagmax.cfg, sagmax.dat and sagmax.nfo", done.stdout)
         self.assertIn(b"See sagmax(1).\n", done.stdout)
         self.assertEqual(done.stderr, b"")
         self.assertEqual(self.scratch.listing(), {})
@@ -75,6 +77,20 @@ class EmptyDirectory(ScratchTestCase):
         done, _ = run(self.scratch.path, "foo", "--help", "--version")
         self.assertEqual(done.returncode, 0)
         self.assertTrue(done.stdout.startswith(USAGE_FIRST_LINE), done.stdout)
+        done, _ = run(self.scratch.path, "foo", "--check", "--version")
+        self.assertEqual(done.returncode, 1)
+        self.assertTrue(done.stdout.startswith(
+            b"sagmax.cfg: error: cannot open sagmax.cfg: No such file or directory"), done.stdout)
+        self.assertEqual(self.scratch.listing(), {})
+
+    def test_check_in_an_empty_directory_reports_every_file_and_creates_none(self):
+        done, seconds = run(self.scratch.path, "--check")
+        self.assertEqual(done.returncode, 1)
+        # No error pause: the check is no run.
+        self.assertLess(seconds, 4)
+        last_line = done.stdout.decode().split("\n")[-2]
+        self.assertEqual(last_line, "sagmax --check: 3 errors, 0 warnings")
+        self.assertIn(b"sagmax.nfo: error: the RIP header is missing", done.stdout)
         self.assertEqual(self.scratch.listing(), {})
 
     def test_answers_on_a_terminal_without_any_control_sequence(self):
@@ -85,7 +101,8 @@ class EmptyDirectory(ScratchTestCase):
         self.assertEqual(output, b"sagmax 1.1\r\n")
         status, output = run_on_pseudo_terminal(self.scratch.path, "--help")
         self.assertEqual(status, 0)
-        self.assertTrue(output.startswith(b"Usage: sagmax [--help | --version]\r\n"), output)
+        self.assertTrue(output.startswith(b"Usage: sagmax [--check | --help | --version]\r\n"),
+                        output)
         self.assertNotIn(b"\x1b", output)
         self.assertEqual(self.scratch.listing(), {})
 
@@ -111,7 +128,8 @@ class EmptyDirectory(ScratchTestCase):
 
 class SampleDirectory(ScratchTestCase):
     def test_other_arguments_are_ignored_and_the_run_is_good(self):
-        done, _ = run(self.scratch.path, "foo", "-h", "-V", "--helpme", "/?", "--")
+        done, _ = run(self.scratch.path, "foo", "-h", "-V", "--helpme", "-c", "--checkup", "/?",
+                      "--")
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertEqual(done.stderr, b"")
         self.assertIn(b"Creating RIP  screen.\r\n", done.stdout)

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace sagmax {
+
+// Whether a run could create or empty a screen file at a path, judged without touching it.
+enum class ScreenTarget {
+  kWritable,
+  kFolderMissing,
+  kFolderNotAFolder,
+  kFolderNotWritable,
+  kIsAFolder,
+  kFileNotWritable,
+};
+
+// The folder a screen path lands in: everything before its last "/", or "." for a bare name.
+std::string folderOf(std::string_view path);
+
+// Looks at the path's folder and at the file itself, if it exists, as the user running the
+// check.
+ScreenTarget probeScreenTarget(const std::string& path);
+
+}  // namespace sagmax

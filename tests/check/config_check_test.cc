@@ -1,0 +1,246 @@
+#include "check/config_check.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "check/check_report.h"
+#include "check/screen_target.h"
+#include "input/config.h"
+#include "support/scratch_dir.h"
+
+namespace sagmax {
+namespace {
+
+struct Said {
+  std::vector<std::string> lines;
+  CheckReport report{[this](std::string_view line) { lines.emplace_back(line); }};
+};
+
+// The report lines about one line of the configuration, given as its file's six lines.
+std::vector<std::string> linesAbout(const Config& config, std::string_view countLine, int line) {
+  Said said;
+  checkConfigLines("sagmax.cfg", config, countLine, said.report);
+  const std::string prefix = "sagmax.cfg:" + std::to_string(line) + ": ";
+  std::vector<std::string> about;
+  for (const std::string& text : said.lines) {
+    if (text.rfind(prefix, 0) == 0) about.push_back(text.substr(prefix.size()));
+  }
+  return about;
+}
+
+Config configWith(const std::string& dir) {
+  return {"The Lamplight BBS",       "", dir + "/sagmono.asc", dir + "/sagansi.ans",
+          " " + dir + "/sagrip.rip", 81};
+}
+
+TEST(ConfigCheckTest, ScreenPathsAreJudgedByTheirFolders) {
+  ScratchDir dir;
+  const std::string top = dir.path().string();
+  std::filesystem::create_directory(dir.file("screens"));
+  std::filesystem::create_directory(dir.file("taken.asc"));
+  dir.write("plain", "");
+  const struct {
+    const char* name;
+    std::string path;
+    std::vector<std::string> want;
+  } cases[] = {
+      {"writable folder",
+       top + "/screens/m.asc",
+       {"MONO screen \"" + top + "/screens/m.asc\", in the folder \"" + top +
+        "/screens\", which exists and is writable"}},
+      {"missing folder",
+       top + "/missing/m.asc",
+       {"MONO screen \"" + top + "/missing/m.asc\"",
+        "error: the folder \"" + top +
+            "/missing\" does not exist; every run fails writing the "
+            "MONO screen"}},
+      {"folder that is a file",
+       top + "/plain/m.asc",
+       {"MONO screen \"" + top + "/plain/m.asc\"",
+        "error: \"" + top + "/plain\" is not a folder; every run fails writing the MONO screen"}},
+      {"path of a folder",
+       top + "/taken.asc",
+       {"MONO screen \"" + top + "/taken.asc\"",
+        "error: \"" + top +
+            "/taken.asc\" is a folder, not a file; every run fails writing the "
+            "MONO screen"}},
+      {"empty path",
+       "",
+       {"MONO screen \"\"", "error: no path for the MONO screen; every run fails writing it"}},
+      {"one of the program's own files",
+       "sagmax.dat",
+       {"MONO screen \"sagmax.dat\"",
+        "error: the MONO screen would replace sagmax.dat, one of the program's own files"}},
+      {"trailing space",
+       top + "/m.asc ",
+       {"MONO screen \"" + top + "/m.asc \", in the folder \"" + top +
+            "\", which exists and is writable",
+        "warning: the MONO screen's path ends with a space, which is part of the file's name"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Config config = configWith(top);
+    config.monoPath = c.path;
+    EXPECT_EQ(linesAbout(config, "81", 3), c.want);
+  }
+}
+
+TEST(ConfigCheckTest, CopyTailFollowsTheJoinsRules) {
+  ScratchDir dir;
+  const std::string top = dir.path().string();
+  // The longest tail the copy command has room for, and one character more.
+  const std::string longest = " " + top + "/" + std::string(94 - top.size() - 1, 'r');
+  ASSERT_EQ(longest.size(), 95u);
+  const struct {
+    const char* name;
+    std::string tail;
+    std::vector<std::string> want;
+  } cases[] = {
+      {"space and a path",
+       " " + top + "/sagrip.rip",
+       {"RIP copy tail \" " + top + "/sagrip.rip\": RIP screen \"" + top +
+        "/sagrip.rip\", in the folder \"" + top + "\", which exists and is writable"}},
+      {"95 characters",
+       longest,
+       {"RIP copy tail \"" + longest + "\": RIP screen \"" + longest.substr(1) +
+        "\", in the folder \"" + top + "\", which exists and is writable"}},
+      {"96 characters",
+       longest + "r",
+       {"RIP copy tail \"" + longest + "r\"",
+        "error: line 5 is 96 characters, more than the 95 the copy command has room for; every "
+        "run fails joining the RIP screen"}},
+      {"no leading space",
+       "sagrip.rip",
+       {"RIP copy tail \"sagrip.rip\"",
+        "error: line 5 does not begin with a space, so the path runs into ripscrn.dat; every "
+        "run fails joining the RIP screen"}},
+      {"blank",
+       "   ",
+       {"RIP copy tail \"   \"", "error: line 5 names no RIP screen; every run fails joining it"}},
+      {"the header itself",
+       " ./sagmax.nfo",
+       {"RIP copy tail \" ./sagmax.nfo\": RIP screen \"./sagmax.nfo\"",
+        "error: the RIP screen would replace sagmax.nfo, one of the program's own files"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Config config = configWith(top);
+    config.ripCopyTail = c.tail;
+    EXPECT_EQ(linesAbout(config, "81", 5), c.want);
+  }
+}
+
+TEST(ConfigCheckTest, TwoScreensAtOnePathAreAnError) {
+  ScratchDir dir;
+  const std::string top = dir.path().string();
+  Config config = configWith(top);
+  config.ansiPath = config.monoPath;
+  EXPECT_EQ(linesAbout(config, "81", 4),
+            (std::vector<std::string>{
+                "ANSI screen \"" + top + "/sagmono.asc\", in the folder \"" + top +
+                    "\", which exists and is writable",
+                "error: the ANSI screen goes where the MONO screen goes, and a run replaces the "
+                "MONO screen with it"}));
+  // The same file by another spelling of its path, once it exists.
+  config = configWith(top);
+  dir.write("sagrip.rip", "");
+  config.ripCopyTail = " " + top + "/./sagrip.rip";
+  config.ansiPath = top + "/sagrip.rip";
+  const std::vector<std::string> about = linesAbout(config, "81", 5);
+  ASSERT_EQ(about.size(), 2u);
+  EXPECT_EQ(about[1],
+            "error: the RIP screen goes where the ANSI screen goes, and a run replaces the ANSI "
+            "screen with it");
+}
+
+TEST(ConfigCheckTest, EntryCountShowsHowItWasWritten) {
+  ScratchDir dir;
+  const struct {
+    std::int16_t count;
+    std::string line;
+    std::vector<std::string> want;
+  } cases[] = {
+      {81, "81", {"entry count 81"}},
+      {81, " 81 ", {"entry count 81"}},
+      {81, "&H51", {"entry count 81, written \"&H51\""}},
+      {81, "81.4", {"entry count 81, written \"81.4\""}},
+      {81, "81 entries", {"entry count 81, written \"81 entries\""}},
+      {0,
+       "",
+       {"entry count 0, written \"\"",
+        "warning: an entry count of 0 makes every run pick entry 1"}},
+      {-5,
+       "-5",
+       {"entry count -5",
+        "warning: a negative entry count makes runs pick from -4 to 1, and keys such "
+        "as \"-1:\" match no ordinary entry"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("line 6 \"" + c.line + "\"");
+    Config config = configWith(dir.path().string());
+    config.entryCount = c.count;
+    EXPECT_EQ(linesAbout(config, c.line, 6), c.want);
+  }
+}
+
+TEST(ConfigCheckTest, FileARunCannotReadIsAnErrorWithoutACount) {
+  ScratchDir dir;
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string want;
+  } cases[] = {
+      {"five lines", "a\r\nb\r\nc\r\nd\r\n e\r\n",
+       "sagmax.cfg: error: the file has 5 lines, and a run needs six; every run fails (cannot "
+       "read a number from " +
+           dir.file("sagmax.cfg") + ": input past end)"},
+      {"count out of range", "a\r\nb\r\nc\r\nd\r\n e\r\n40000\r\n",
+       "sagmax.cfg:6: error: cannot read a number from " + dir.file("sagmax.cfg") +
+           ": overflow; every run fails"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = dir.write("sagmax.cfg", c.bytes);
+    Said said;
+    EXPECT_EQ(checkConfig(name, said.report), std::nullopt);
+    ASSERT_EQ(said.lines.size(), 1u);
+    // The place is given by the bare name the report knows the file by.
+    EXPECT_EQ(said.lines[0].substr(name.size()), c.want.substr(std::string("sagmax.cfg").size()));
+  }
+  Said missing;
+  EXPECT_EQ(checkConfig(dir.file("none.cfg"), missing.report), std::nullopt);
+  EXPECT_EQ(missing.report.errors(), 1);
+}
+
+TEST(ConfigCheckTest, HeaderLengthIsComparedWithTheExpectedOne) {
+  ScratchDir dir;
+  const std::string header = dir.write("sagmax.nfo", std::string(437, 'h'));
+  const struct {
+    std::int64_t expected;
+    std::string want;
+  } cases[] = {
+      {437, ": RIP header of 437 bytes, the length this build expects"},
+      {438,
+       ": error: the RIP header is 437 bytes, and this build expects 438; every run fails "
+       "(wrong length)"},
+  };
+  for (const auto& c : cases) {
+    Said said;
+    checkHeader(header, c.expected, said.report);
+    EXPECT_EQ(said.lines, std::vector<std::string>{header + c.want});
+  }
+  Said missing;
+  checkHeader(dir.file("gone.nfo"), 437, missing.report);
+  EXPECT_EQ(missing.lines, std::vector<std::string>{dir.file("gone.nfo") +
+                                                    ": error: the RIP header is missing; a run "
+                                                    "creates it empty, and then every run fails "
+                                                    "(wrong length)"});
+  // Checking never creates it.
+  EXPECT_FALSE(std::filesystem::exists(dir.file("gone.nfo")));
+}
+
+}  // namespace
+}  // namespace sagmax

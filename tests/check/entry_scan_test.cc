@@ -1,0 +1,257 @@
+#include "check/entry_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "check/check_report.h"
+#include "check/pick_range.h"
+#include "input/entry.h"
+#include "input/entry_file.h"
+#include "input/entry_picker.h"
+#include "platform/failure.h"
+#include "platform/file.h"
+#include "support/scratch_dir.h"
+#include "text/line_reader.h"
+
+namespace sagmax {
+namespace {
+
+// Every line of a file as the run's reader delivers it.
+std::vector<std::string> readerLines(const std::string& path) {
+  TextLineReader reader(openRead(path));
+  std::vector<std::string> lines;
+  while (!reader.atEnd()) lines.push_back(reader.readLine());
+  reader.close();
+  return lines;
+}
+
+// For every number from a few below the pick range to a few above it, what the scan says a run
+// shows must be what EntryFile::lookUp, the run's own lookup, returns for that number's key.
+void expectScanAgreesWithLookUp(const std::string& bytes, std::int16_t entryCount) {
+  ScratchDir dir;
+  const std::string path = dir.write("sagmax.dat", bytes);
+  const std::vector<std::string> lines = readerLines(path);
+  CheckReport report([](std::string_view) {});
+  EntryScan scan("sagmax.dat", entryCount, report);
+  for (const std::string& line : lines) scan.addLine(line);
+  scan.finish();
+
+  const PickRange range = pickRange(entryCount);
+  for (int number = range.lowest - 3; number <= range.highest + 3; ++number) {
+    SCOPED_TRACE("number " + std::to_string(number));
+    const std::string key = entryKey(static_cast<float>(number));
+    Entry entry;
+    try {
+      entry = EntryFile{path}.lookUp(key);
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.reason(), "input past end");
+      EXPECT_TRUE(scan.failsAtEnd(number)) << "the lookup fails, the scan does not say so";
+      continue;
+    }
+    EXPECT_FALSE(scan.failsAtEnd(number));
+    const std::uint64_t keyLine = scan.shownKeyLine(number);
+    if (keyLine == 0) {
+      EXPECT_EQ(entry.text1 + entry.text2 + entry.text3 + entry.attribution, "")
+          << "the lookup found an entry the scan did not";
+      continue;
+    }
+    ASSERT_LE(keyLine + 4, lines.size());
+    EXPECT_EQ(entry.text1, lines[keyLine]);
+    EXPECT_EQ(entry.text2, lines[keyLine + 1]);
+    EXPECT_EQ(entry.text3, lines[keyLine + 2]);
+    EXPECT_EQ(entry.attribution, lines[keyLine + 3]);
+  }
+}
+
+TEST(EntryScanTest, AgreesWithTheLookUpOnTrickyFiles) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::int16_t entryCount;
+  } cases[] = {
+      {"ordinary entries", "1:\r\na\r\nb\r\nc\r\nd\r\n\r\n 2: \r\ne\r\nf\r\ng\r\nh\r\n", 3},
+      {"text line read as another key",
+       "5:\r\nfive one\r\n 6: \r\nfive three\r\nfive name\r\n"
+       "7:\r\nseven one\r\nseven two\r\nseven three\r\nseven name\r\n",
+       8},
+      // The stolen "2:" exempts the real key line two lines later, so entry 2 shows the wrong
+      // lines and the real entry is never seen.
+      {"stolen key hides the real one",
+       "1:\r\none\r\n2:\r\nthree\r\nname\r\n2:\r\nreal one\r\nreal two\r\nreal three\r\nreal\r\n",
+       2},
+      {"own key as the attribution stays text", "5:\r\na\r\nb\r\nc\r\n5:\r\nd\r\ne\r\nf\r\ng\r\n",
+       5},
+      {"own key inside the entry stays text", "5:\r\n5:\r\na\r\nb\r\nc\r\n5:\r\nd\r\ne\r\nf\r\n",
+       5},
+      {"windows of three keys overlap", "1:\r\n2:\r\n3:\r\na\r\nb\r\nc\r\nd\r\ne\r\n1:\r\n", 3},
+      {"duplicates, last wins", "3:\r\na\r\nb\r\nc\r\nd\r\n3:\r\ne\r\nf\r\ng\r\nh\r\n", 3},
+      {"cut short by the end of the file", "1:\r\na\r\nb\r\nc\r\nd\r\n2:\r\ne\r\n", 2},
+      {"cut short only for the stolen key", "1:\r\na\r\nb\r\nc\r\n2:\r\n", 2},
+      {"a Ctrl-Z ends the file inside an entry",
+       "1:\r\na\r\n\x1a"
+       "b\r\nc\r\nd\r\n",
+       1},
+      {"NUL bytes dropped from a key line", std::string("1\0:\r\na\r\nb\r\nc\r\nd\r\n", 16), 1},
+      {"lone CR and lone LF line ends", "1:\ra\nb\r\nc\rd\n2:\n\re\rf\ng\r", 2},
+      {"keys that never match", "017:\r\na\r\nb\r\nc\r\nd\r\n1 :\r\ne\r\nf\r\ng\r\nh\r\n", 17},
+      {"negative count picks negative keys",
+       "-1:\r\na\r\nb\r\nc\r\nd\r\n0:\r\ne\r\nf\r\ng\r\nh\r\n", -3},
+      {"empty file", "", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    expectScanAgreesWithLookUp(c.bytes, c.entryCount);
+  }
+}
+
+// Files made of a handful of key-like lines, text and line ends in every order a fixed seed
+// gives: overlaps and exemptions that no hand-written case thought of.
+TEST(EntryScanTest, AgreesWithTheLookUpOnShuffledFiles) {
+  const char* const pieces[] = {"1:", " 2: ", "3:", "2:", "1:", "text", "", "017:", "  3:"};
+  const char* const lineEnds[] = {"\r\n", "\r\n", "\n", "\r"};
+  std::mt19937 random(14);
+  for (int file = 0; file < 300; ++file) {
+    std::string bytes;
+    const int lines = static_cast<int>(random() % 24);
+    for (int i = 0; i < lines; ++i) {
+      bytes += pieces[random() % std::size(pieces)];
+      bytes += lineEnds[random() % std::size(lineEnds)];
+    }
+    SCOPED_TRACE("file " + std::to_string(file));
+    expectScanAgreesWithLookUp(bytes, 3);
+    if (HasFatalFailure() || HasNonfatalFailure()) return;
+  }
+}
+
+// The report lines for the scan of lines with the given entry count, or none.
+std::vector<std::string> scanReport(const std::vector<std::string>& lines,
+                                    std::optional<std::int16_t> entryCount,
+                                    const std::optional<Failure>& stop = std::nullopt) {
+  std::vector<std::string> said;
+  CheckReport report([&](std::string_view line) { said.emplace_back(line); });
+  EntryScan scan("sagmax.dat", entryCount, report);
+  for (const std::string& line : lines) scan.addLine(line);
+  if (stop) scan.stopAt(*stop);
+  scan.finish();
+  return said;
+}
+
+TEST(EntryScanTest, ReportsEachMistakeAtItsLine) {
+  const std::string fits(55, 'a');
+  const struct {
+    const char* name;
+    std::vector<std::string> lines;
+    std::optional<std::int16_t> entryCount;
+    std::vector<std::string> want;
+  } cases[] = {
+      {"clean file",
+       {"1:", "a", "b", "c", "d", "", " 2: ", "e", "f", "g", "h"},
+       2,
+       {"sagmax.dat: 2 entries found, numbered 1 to 2", "sagmax.dat: a run picks from 1 to 2"}},
+      {"fields wider than the screens",
+       {"1:", fits, fits + "xy", "c", "Benjamin Franklin, Esq.", "2:", "e", "f", "g",
+        "Benjamin Franklin, Esqui"},
+       2,
+       {"sagmax.dat:3: warning: entry 1: text line 2 is 57 characters; callers see the first 55 "
+        "and lose \"xy\"",
+        "sagmax.dat:10: warning: entry 2: the attribution is 24 characters; callers see the "
+        "first 23 and lose \"i\"",
+        "sagmax.dat: 2 entries found, numbered 1 to 2", "sagmax.dat: a run picks from 1 to 2"}},
+      {"text line that reads as another entry's key",
+       {"1:", "one", " 2: ", "three", "name", "2:", "x"},
+       2,
+       {"sagmax.dat:3: error: entry 1: text line 2 reads as the key \"2:\"; a run that picks 1 "
+        "shows it as text, one that picks 2 takes it as a key",
+        "sagmax.dat:6: error: entry 2: this key line is text line 3 of the entry that line 3 "
+        "starts, so a run that picks 2 never takes it as a key",
+        "sagmax.dat: 1 entry found, numbered 1", "sagmax.dat: a run picks from 1 to 2",
+        "sagmax.cfg:6: note: line 6 should say 1, the highest entry number in sagmax.dat"}},
+      {"text line that reads as the entry's own key",
+       {"1:", "1:", "b", "c", "d"},
+       1,
+       {"sagmax.dat:2: warning: entry 1: text line 1 reads as the entry's own key \"1:\"; a run "
+        "takes it as text, not as a new entry",
+        "sagmax.dat: 1 entry found, numbered 1", "sagmax.dat: a run picks from 1"}},
+      {"text line that reads as a key no run picks",
+       {"1:", "one", "5:", "three", "name", "x", "y"},
+       1,
+       {"sagmax.dat:3: warning: entry 1: text line 2 reads as the key \"5:\"; a run that picks 1 "
+        "shows it as text, one that picks 5 takes it as a key",
+        "sagmax.dat:3: warning: entry 5: above the entry count, 1 on line 6 of the "
+        "configuration; never shown",
+        "sagmax.dat: 1 entry found, numbered 1", "sagmax.dat: a run picks from 1"}},
+      {"lines that look like keys and are none",
+       {"017:", "17 :", "+17:", "40000:", "-0:", "1:", "a", "b", "c", "d"},
+       1,
+       {"sagmax.dat:1: warning: line \"017:\" reads like a key, but no run matches it; the key "
+        "of entry 17 is \"17:\"",
+        "sagmax.dat:2: warning: line \"17 :\" reads like a key, but no run matches it; the key "
+        "of entry 17 is \"17:\"",
+        "sagmax.dat:3: warning: line \"+17:\" reads like a key, but no run matches it; the key "
+        "of entry 17 is \"17:\"",
+        "sagmax.dat:4: warning: line \"40000:\" reads like a key, but no run matches it; entry "
+        "numbers go up to 32767",
+        "sagmax.dat:5: warning: line \"-0:\" reads like a key, but no run matches it; the key "
+        "of entry 0 is \"0:\"",
+        "sagmax.dat: 1 entry found, numbered 1", "sagmax.dat: a run picks from 1"}},
+      {"entry cut short by the end of the file",
+       {"1:", "a", "b", "c", "d", "2:", "e"},
+       2,
+       {"sagmax.dat:6: error: entry 2: the file ends 1 line after its key, before the entry's "
+        "four lines; a run that picks 2 fails (input past end)",
+        "sagmax.dat: 2 entries found, numbered 1 to 2", "sagmax.dat: a run picks from 1 to 2"}},
+      {"duplicate key and a key above the count",
+       {"1:", "a", "b", "c", "d", "1:", "e", "f", "g", "h", "2:", "i", "j", "k", "l"},
+       1,
+       {"sagmax.dat:6: warning: entry 1: the key \"1:\" is matched 2 times (first at line 1); "
+        "a run shows the last, at line 6",
+        "sagmax.dat:11: warning: entry 2: above the entry count, 1 on line 6 of the "
+        "configuration; never shown",
+        "sagmax.dat: 3 entries found under 2 numbers, numbered 1 to 2",
+        "sagmax.dat: a run picks from 1",
+        "sagmax.cfg:6: note: line 6 should say 2, the highest "
+        "entry number in sagmax.dat"}},
+      {"missing numbers, alone and in stretches",
+       {"1:", "a", "b", "c", "d", "3:", "e", "f", "g", "h", "6:", "i", "j", "k", "l"},
+       9,
+       {"sagmax.dat: error: entry 2 is missing; a run that picks it shows a blank box",
+        "sagmax.dat: error: entries 4 and 5 are missing; a run that picks one of them shows a "
+        "blank box",
+        "sagmax.dat: error: entries 7 to 9 are missing; a run that picks one of them shows a "
+        "blank box",
+        "sagmax.dat: 3 entries found, numbered 1 to 6", "sagmax.dat: a run picks from 1 to 9",
+        "sagmax.cfg:6: note: line 6 should say 6, the highest entry number in sagmax.dat"}},
+      {"negative count",
+       {"-1:", "a", "b", "c", "d", "1:", "e", "f", "g", "h", "0:", "i", "j", "k", "l"},
+       -2,
+       {"sagmax.dat: 3 entries found, numbered -1 to 1", "sagmax.dat: a run picks from -1 to 1",
+        "sagmax.cfg:6: note: line 6 should say 1, the highest entry number in sagmax.dat"}},
+      {"configuration unreadable: no range to check against",
+       {"5:", "a", "b", "c", "d"},
+       std::nullopt,
+       {"sagmax.dat: 1 entry found, numbered 5",
+        "sagmax.dat: the range a run picks from is not known: the configuration cannot be "
+        "read"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(scanReport(c.lines, c.entryCount), c.want);
+  }
+}
+
+TEST(EntryScanTest, LineTheReaderCannotReadEndsTheScan) {
+  // The open entry is not reported cut short, and nothing is missing: the scan never saw the
+  // rest of the file.
+  const std::vector<std::string> want = {
+      "sagmax.dat:3: error: this line cannot be read (longer than 32766 bytes, line too long): "
+      "every run fails here, and nothing after it is checked",
+      "sagmax.dat: 1 entry found before line 3, numbered 1", "sagmax.dat: a run picks from 1 to 5"};
+  EXPECT_EQ(scanReport({"1:", "a"}, 5, Failure("cannot read sagmax.dat", "line too long")), want);
+}
+
+}  // namespace
+}  // namespace sagmax

@@ -1,0 +1,272 @@
+"""sagmax --check: one finding per mistake, in the form compilers use, and never a write."""
+
+import dataclasses
+import os
+import re
+import subprocess
+import typing
+import unittest
+
+from harness import (CONFIG_FIELDS, DATA, SAGMAX, Scratch, ScratchTestCase, config, crlf,
+                     run_concurrently, sample_config, unprivileged)
+
+SAMPLE = sample_config()
+with open(os.path.join(DATA, "sagmax.nfo"), "rb") as shipped_header:
+    HEADER = shipped_header.read()
+
+CLEAN_REPORT = (
+    'sagmax.cfg:1: system name "The Lamplight BBS"',
+    'sagmax.cfg:2: reserved line "maxims for the heart", not used',
+    'sagmax.cfg:3: MONO screen "sagmono.asc", in the folder ".", which exists and is writable',
+    'sagmax.cfg:4: ANSI screen "sagansi.ans", in the folder ".", which exists and is writable',
+    'sagmax.cfg:5: RIP copy tail " sagrip.rip": RIP screen "sagrip.rip", in the folder ".",'
+    " which exists and is writable",
+    "sagmax.cfg:6: entry count 81",
+    f"sagmax.nfo: RIP header of {len(HEADER)} bytes, the length this build expects",
+    "sagmax.dat: 81 entries found, numbered 1 to 81",
+    "sagmax.dat: a run picks from 1 to 81",
+    "sagmax --check: 0 errors, 0 warnings",
+)
+
+
+def check(directory, prefix=(), stdout=subprocess.PIPE):
+    """Runs sagmax --check as cron would, with no terminal and nothing to read."""
+    return subprocess.run([*prefix, SAGMAX, "--check"], cwd=directory, stdin=subprocess.DEVNULL,
+                          stdout=stdout, stderr=subprocess.PIPE, start_new_session=True,
+                          timeout=60)
+
+
+def report_lines(done):
+    return done.stdout.decode("latin-1").split("\n")[:-1]
+
+
+def entries(*numbers, text="Well done"):
+    """Ordinary five-line entries for the given numbers, in that order."""
+    lines = []
+    for number in numbers:
+        lines += [f"{number}:", f"{text} {number}", "is better", "than well said.", "Ben", ""]
+    return lines
+
+
+@dataclasses.dataclass
+class Case:
+    name: str
+    # Files put into the scratch directory before the check; None deletes the sample file.
+    files: dict
+    # The whole line the report must hold.
+    line: str
+    status: int
+    # The last line: the counts.
+    counts: str = ""
+    # Made in the scratch directory before the check: prepare(scratch).
+    prepare: typing.Optional[typing.Callable] = None
+
+
+def dat(*lines):
+    return {"sagmax.dat": crlf(*lines)}
+
+
+def cfg_and_dat(count, *lines):
+    return {"sagmax.cfg": config(entryCount=str(count)), "sagmax.dat": crlf(*lines)}
+
+
+CASES = [
+    Case("gap in the numbering", cfg_and_dat(4, *entries(1, 2, 4)),
+         "sagmax.dat: error: entry 3 is missing; a run that picks it shows a blank box", 1,
+         "1 error, 0 warnings"),
+    Case("count larger than the last entry", cfg_and_dat(5, *entries(1, 2, 3)),
+         "sagmax.dat: error: entries 4 and 5 are missing; a run that picks one of them shows a"
+         " blank box", 1),
+    Case("line 6 should follow the entries", cfg_and_dat(5, *entries(1, 2, 3)),
+         "sagmax.cfg:6: note: line 6 should say 3, the highest entry number in sagmax.dat", 1),
+    Case("count smaller than the last entry", cfg_and_dat(2, *entries(1, 2, 3)),
+         "sagmax.dat:13: warning: entry 3: above the entry count, 2 on line 6 of the"
+         " configuration; never shown", 0, "0 errors, 1 warning"),
+    Case("text line that reads as a key",
+         cfg_and_dat(2, "1:", "Fish and visitors", "  2:", "after three days.", "Ben", "",
+                     *entries(2)),
+         'sagmax.dat:3: error: entry 1: text line 2 reads as the key "2:"; a run that picks 1'
+         " shows it as text, one that picks 2 takes it as a key", 1),
+    Case("duplicated key", cfg_and_dat(2, *entries(1, 2, 2)),
+         'sagmax.dat:13: warning: entry 2: the key "2:" is matched 2 times (first at line 7);'
+         " a run shows the last, at line 13", 0),
+    Case("text line wider than the box",
+         cfg_and_dat(1, "1:", "Early to bed and early to rise makes a man healthy and wealthy",
+                     "b", "c", "Ben"),
+         "sagmax.dat:2: warning: entry 1: text line 1 is 62 characters; callers see the first 55"
+         ' and lose "wealthy"', 0),
+    Case("attribution wider than the box",
+         cfg_and_dat(1, "1:", "a", "b", "c", "Benjamin Franklin, printer"),
+         "sagmax.dat:5: warning: entry 1: the attribution is 26 characters; callers see the first"
+         ' 23 and lose "ter"', 0),
+    Case("last entry cut short", cfg_and_dat(2, *entries(1), "2:", "Lost time", "is never"),
+         "sagmax.dat:7: error: entry 2: the file ends 2 lines after its key, before the entry's"
+         " four lines; a run that picks 2 fails (input past end)", 1),
+    Case("line over the length limit", cfg_and_dat(1, *entries(1), "x" * 40000, *entries(2)),
+         "sagmax.dat:7: error: this line cannot be read (longer than 32766 bytes, line too long):"
+         " every run fails here, and nothing after it is checked", 1),
+    Case("key with a leading zero", cfg_and_dat(1, "01:", "a", "b", "c", "d", *entries(1)),
+         'sagmax.dat:1: warning: line "01:" reads like a key, but no run matches it; the key of'
+         ' entry 1 is "1:"', 0),
+    Case("entry file missing", {"sagmax.dat": None},
+         "sagmax.dat: error: cannot open sagmax.dat: No such file or directory; every run fails",
+         1),
+    Case("MONO screen in a missing folder", {"sagmax.cfg": config(monoPath="text/sagmono.asc")},
+         'sagmax.cfg:3: error: the folder "text" does not exist; every run fails writing the MONO'
+         " screen", 1),
+    Case("ANSI screen over the entry file", {"sagmax.cfg": config(ansiPath="sagmax.dat")},
+         "sagmax.cfg:4: error: the ANSI screen would replace sagmax.dat, one of the program's"
+         " own files", 1),
+    Case("copy tail without its space", {"sagmax.cfg": config(ripCopyTail="sagrip.rip")},
+         "sagmax.cfg:5: error: line 5 does not begin with a space, so the path runs into"
+         " ripscrn.dat; every run fails joining the RIP screen", 1),
+    Case("copy tail of 96 characters", {"sagmax.cfg": config(ripCopyTail=" " + "r" * 95)},
+         "sagmax.cfg:5: error: line 5 is 96 characters, more than the 95 the copy command has"
+         " room for; every run fails joining the RIP screen", 1),
+    Case("copy tail naming the header", {"sagmax.cfg": config(ripCopyTail=" sagmax.nfo")},
+         "sagmax.cfg:5: error: the RIP screen would replace sagmax.nfo, one of the program's own"
+         " files", 1),
+    Case("entry count written in hexadecimal", {"sagmax.cfg": config(entryCount="&H51")},
+         'sagmax.cfg:6: entry count 81, written "&H51"', 0, "0 errors, 0 warnings"),
+    Case("entry count with a fraction", {"sagmax.cfg": config(entryCount="81.4")},
+         'sagmax.cfg:6: entry count 81, written "81.4"', 0),
+    Case("entry count of 0", cfg_and_dat(0, *entries(1)),
+         "sagmax.cfg:6: warning: an entry count of 0 makes every run pick entry 1", 0),
+    Case("configuration of five lines",
+         {"sagmax.cfg": crlf(*(SAMPLE[field] for field in CONFIG_FIELDS[:5]))},
+         "sagmax.cfg: error: the file has 5 lines, and a run needs six; every run fails (cannot"
+         " read a number from sagmax.cfg: input past end)", 1),
+    Case("entry count out of range", {"sagmax.cfg": config(entryCount="40000")},
+         "sagmax.cfg:6: error: cannot read a number from sagmax.cfg: overflow; every run fails",
+         1),
+    Case("header missing", {"sagmax.nfo": None},
+         "sagmax.nfo: error: the RIP header is missing; a run creates it empty, and then every"
+         " run fails (wrong length)", 1),
+    Case("header one byte short", {"sagmax.nfo": HEADER[:-1]},
+         f"sagmax.nfo: error: the RIP header is {len(HEADER) - 1} bytes, and this build expects"
+         f" {len(HEADER)}; every run fails (wrong length)", 1),
+    Case("screen path that is a folder", {"sagmax.cfg": config(monoPath="text")},
+         'sagmax.cfg:3: error: "text" is a folder, not a file; every run fails writing the MONO'
+         " screen", 1, prepare=lambda scratch: os.mkdir(scratch.file("text"))),
+]
+
+
+def run_case(case):
+    scratch = Scratch()
+    try:
+        for name, data in case.files.items():
+            if data is None:
+                scratch.delete(name)
+            else:
+                scratch.write(name, data)
+        if case.prepare:
+            case.prepare(scratch)
+        before = scratch.listing()
+        done = check(scratch.path)
+        return done, before, scratch.listing()
+    finally:
+        scratch.remove()
+
+
+class Findings(unittest.TestCase):
+    def test_each_mistake_is_one_line_and_sets_the_status(self):
+        for case, outcome in run_concurrently(run_case, CASES):
+            with self.subTest(case.name):
+                if isinstance(outcome, Exception):
+                    raise outcome
+                done, before, after = outcome
+                lines = report_lines(done)
+                self.assertIn(case.line, lines, "\n".join(lines))
+                self.assertEqual(done.returncode, case.status, "\n".join(lines))
+                self.assertEqual(done.stderr, b"")
+                self.assertTrue(lines[-1].startswith("sagmax --check: "), lines[-1])
+                if case.counts:
+                    self.assertEqual(lines[-1], "sagmax --check: " + case.counts)
+                # The check only reads: nothing is created, changed or removed.
+                self.assertEqual(after, before)
+
+    def test_not_writable_folder_is_an_error(self):
+        prefix, uid, gid = unprivileged()
+        scratch = Scratch()
+        self.addCleanup(scratch.remove)
+        os.mkdir(scratch.file("locked"))
+        scratch.write("sagmax.cfg", config(ansiPath="locked/sagansi.ans"))
+        scratch.give_to(uid, gid)
+        os.chmod(scratch.file("locked"), 0o555)
+        done = check(scratch.path, prefix=prefix)
+        self.assertEqual(done.returncode, 1)
+        self.assertIn('sagmax.cfg:4: error: the folder "locked" is not writable; every run fails'
+                      " writing the ANSI screen", report_lines(done))
+
+
+class SampleFiles(ScratchTestCase):
+    def test_shipped_samples_check_clean(self):
+        before = self.scratch.listing()
+        done = check(self.scratch.path)
+        self.assertEqual((done.returncode, done.stderr), (0, b""))
+        self.assertEqual(tuple(report_lines(done)), CLEAN_REPORT)
+        self.assertEqual(self.scratch.listing(), before)
+
+    def test_check_on_a_terminal_sends_no_control_sequence(self):
+        # Imported here: the pseudo-terminal runner belongs with the argument tests.
+        from test_arguments import run_on_pseudo_terminal
+
+        status, output = run_on_pseudo_terminal(self.scratch.path, "--check")
+        self.assertEqual(status, 0)
+        self.assertNotIn(b"\x1b", output)
+        self.assertEqual(output.decode("latin-1").split("\r\n")[:-1], list(CLEAN_REPORT))
+
+    @unittest.skipUnless(os.path.exists("/dev/full"), "no /dev/full to make writing fail")
+    def test_a_report_that_cannot_be_written_is_an_error(self):
+        with open("/dev/full", "wb") as full:
+            done = check(self.scratch.path, stdout=full)
+        self.assertEqual(done.returncode, 1)
+        self.assertEqual(done.stderr, b"sagmax: cannot write to standard output\n")
+
+
+class ReadmeSample(ScratchTestCase):
+    def test_readme_shows_the_report_on_its_fixture_as_the_program_prints_it(self):
+        fixture = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "check")
+        for name in ("sagmax.cfg", "sagmax.dat"):
+            with open(os.path.join(fixture, name), "rb") as f:
+                self.scratch.write(name, f.read())
+        done = check(self.scratch.path)
+        self.assertEqual(done.returncode, 1)
+        with open(os.path.join(DATA, "..", "README.md"), encoding="utf-8") as f:
+            readme = f.read()
+        section = readme.split("## Checking your files\n", 1)[1].split("\n## ", 1)[0]
+        # The last fenced block of the section is the sample report.
+        sample = section.split("```\n")[-2]
+        self.assertEqual(sample, done.stdout.decode("latin-1"))
+
+
+class AgreesWithTheRun(ScratchTestCase):
+    def test_the_entry_the_check_names_is_the_one_a_run_shows(self):
+        # Entry 2's second text line reads as "1:", so with a count of 1, which always picks 1,
+        # a run takes it as the key and shows the four lines after it, not the real entry 1.
+        lines = ["1:", "The real first line", "b", "c", "Ben", "",
+                 "2:", "Well done", " 1: ", "stolen one", "stolen two", "stolen three",
+                 "stolen name"]
+        self.scratch.write("sagmax.cfg", config(entryCount="1"))
+        self.scratch.write("sagmax.dat", crlf(*lines))
+        done = check(self.scratch.path)
+        self.assertEqual(done.returncode, 1)
+        report = "\n".join(report_lines(done))
+        self.assertIn('sagmax.dat:9: error: entry 2: text line 2 reads as the key "1:"', report)
+        shown = re.search(r"entry 1: .* a run shows the last, at line (\d+)", report)
+        self.assertIsNotNone(shown, report)
+        key_line = int(shown.group(1))
+        expected = lines[key_line:key_line + 4]
+
+        run = subprocess.run([SAGMAX], cwd=self.scratch.path, stdin=subprocess.DEVNULL,
+                             capture_output=True, start_new_session=True, timeout=60)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        mono = self.scratch.read("sagmono.asc").decode("latin-1").split("\r\n")
+        # The box's three text rows and the attribution row, fields as the screen pads them.
+        box = [mono[9][19:74], mono[10][19:74], mono[11][19:74], mono[13][51:74]]
+        self.assertEqual([field.rstrip() for field in box], expected)
+        self.assertNotIn("The real first line", self.scratch.read("sagmono.asc").decode("latin-1"))
+
+
+if __name__ == "__main__":
+    unittest.main()
