@@ -188,6 +188,11 @@ void remove(const std::string& name) {
   if (::unlink(name.c_str()) != 0) failWithErrno("cannot remove " + quoted(name));
 }
 
+bool isLinkOrSpecial(const std::string& name) {
+  struct stat status {};
+  return ::lstat(name.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
+}
+
 bool sameFile(const std::string& a, const std::string& b) {
   struct stat first {};
   struct stat second {};

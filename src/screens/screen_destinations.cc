@@ -54,6 +54,10 @@ bool leadsTo(const std::string& path, const std::string& ownName) {
 }
 
 void checkScreenDestinations(const Config& config, const RipScreenBuilder& rip) {
+  // Checked here as well as when the body is written, so that no screen is written first.
+  if (isLinkOrSpecial(rip.bodyName)) {
+    throw Failure(quoted(rip.bodyName) + " is a symbolic link or not a regular file");
+  }
   const std::string configFile = kConfigFileName;
   const std::string entryFile = kEntryFileName;
   checkOne(config.monoPath, "MONO screen path", 3,

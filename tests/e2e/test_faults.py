@@ -85,19 +85,19 @@ class FaultTable(unittest.TestCase):
 class RefusedPaths(FaultTable):
     CASES = [
         Case("MONO screen on a full device", with_config(monoPath="/dev/full"),
-             "cannot write /dev/full: No space left on device", needs="/dev/full"),
+             "cannot write '/dev/full': No space left on device", needs="/dev/full"),
         Case("MONO destination is a directory", make_directory_for_mono,
-             "cannot open screens: Is a directory"),
+             "cannot open 'screens': Is a directory"),
         Case("MONO path through a regular file", with_config(monoPath="sagmax.dat/x.asc"),
-             "cannot open sagmax.dat/x.asc: Not a directory"),
+             "cannot open 'sagmax.dat/x.asc': Not a directory"),
         Case("ANSI name of 300 characters", with_config(ansiPath=LONG_NAME),
-             f"cannot open {LONG_NAME}: File name too long", written=(MONO,)),
+             f"cannot open '{LONG_NAME}': File name too long", written=(MONO,)),
         Case("RIP destination in a missing directory",
              with_config(ripCopyTail=" missing/sagrip.rip"),
-             "cannot open missing/sagrip.rip: No such file or directory",
+             "cannot open 'missing/sagrip.rip': No such file or directory",
              written=(MONO, ANSI, "ripscrn.dat"), printed=BANNER + BLANKS_AROUND_COPY),
         Case("entry file deleted since the last run", lambda scratch: scratch.delete("sagmax.dat"),
-             "cannot open sagmax.dat: No such file or directory", after_good_run=True),
+             "cannot open 'sagmax.dat': No such file or directory", after_good_run=True),
         # The banner is the first thing written, so the run fails before any file is opened.
         Case("standard output on a full device", lambda scratch: None,
              "cannot write to standard output: No space left on device", printed=None,
@@ -113,13 +113,13 @@ class Permissions(FaultTable):
 
     CASES = [
         Case("read-only MONO screen", chmod(MONO, 0o444),
-             f"cannot open {MONO}: Permission denied", after_good_run=True),
+             f"cannot open '{MONO}': Permission denied", after_good_run=True),
         Case("unreadable entry file", chmod("sagmax.dat", 0o000),
-             "cannot open sagmax.dat: Permission denied"),
+             "cannot open 'sagmax.dat': Permission denied"),
         Case("unreadable configuration", chmod("sagmax.cfg", 0o000),
-             "cannot open sagmax.cfg: Permission denied"),
+             "cannot open 'sagmax.cfg': Permission denied"),
         Case("directory closed to new files", replace_screens_and_lock_directory,
-             "cannot open ripscrn.dat: Permission denied", written=(MONO, ANSI)),
+             "cannot open 'ripscrn.dat': Permission denied", written=(MONO, ANSI)),
     ]
 
     def setUp(self):
@@ -179,7 +179,7 @@ class SignalsDuringThePause(unittest.TestCase):
                 self.assertEqual(run.stdout, crlf(*BANNER, *ERROR_NOTICE, *after_notice))
                 self.assertNotIn(b"Hit any key", run.stdout)
                 self.assertEqual(run.stderr,
-                                 b"sagmax: cannot open sagmax.cfg: No such file or directory\n")
+                                 b"sagmax: cannot open 'sagmax.cfg': No such file or directory\n")
 
 
 if __name__ == "__main__":
