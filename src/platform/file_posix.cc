@@ -172,8 +172,9 @@ File createOwn(const std::string& name) {
   const int descriptor = openDescriptor(name, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK);
   if (descriptor < 0) {
     if (errno == ELOOP) throw Failure("cannot open " + quoted(name), "it is a symbolic link");
-    // A named pipe with no reader refuses a write-only open that does not wait.
-    if (errno == ENXIO) throw notRegularFile(name);
+    // A named pipe with no reader refuses a write-only open that does not wait, and a
+    // directory refuses every write.
+    if (errno == ENXIO || errno == EISDIR) throw notRegularFile(name);
     failToOpen(name);
   }
   File file = regularFile(descriptor, name);
