@@ -224,6 +224,20 @@ class OwnFilesGuarded(unittest.TestCase):
         # The ANSI screen is written last and wins.
         self.assertTrue(after["both.scr"].startswith(b"\x1b[40m\x1b[2J"))
 
+    def test_a_link_that_comes_to_lead_to_the_body_is_caught_before_the_body(self):
+        # At the start the link leads nowhere; writing the MONO screen through it makes the
+        # body file, which the body would then overwrite.
+        def prepare(scratch):
+            os.symlink("ripscrn.dat", scratch.file("link.asc"))
+            scratch.write("sagmax.cfg", config(monoPath="link.asc"))
+
+        run, before, after = run_prepared(prepare)
+        self.assertEqual(run.status, 1)
+        self.assertEqual(run.stderr, b"sagmax: the MONO screen path on line 3 of sagmax.cfg "
+                                     b"leads to sagmax's own 'ripscrn.dat'\n")
+        self.assertEqual(changes(before, after), (sorted([ANSI, "ripscrn.dat"]), []))
+        self.assertTrue(after["ripscrn.dat"].endswith(b"@PAUSE@\r\n"), "the MONO screen stays")
+
     def test_a_body_file_link_is_never_followed(self):
         elsewhere = Scratch(sample=False)
         self.addCleanup(elsewhere.remove)
