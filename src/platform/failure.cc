@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace sagmax {
 
@@ -10,7 +11,14 @@ Failure::Failure(std::string what, std::string reason)
       whatFailed_(std::move(what)),
       reason_(std::move(reason)) {}
 
+Failure::Failure(std::string cause)
+    : std::runtime_error(cause), whatFailed_(std::move(cause)), reason_() {}
+
 std::string quoted(const std::string& name) { return "'" + name + "'"; }
+
+Failure notRegularFile(const std::string& name) {
+  return Failure(quoted(name) + " is not a regular file");
+}
 
 void failWithErrno(const std::string& what) {
   const int error = errno;

@@ -10,6 +10,9 @@ namespace sagmax {
 class Failure : public std::runtime_error {
  public:
   Failure(std::string what, std::string reason);
+  // A failure that the program found by its own check and that one text says in full, for
+  // example "another sagmax run in this directory has not finished"; its reason is empty.
+  explicit Failure(std::string cause);
 
   // What failed, for example "cannot open sagmax.cfg".
   const std::string& whatFailed() const { return whatFailed_; }
@@ -24,6 +27,10 @@ class Failure : public std::runtime_error {
 // A file name in single quotes, so that an empty name or a trailing space shows in a cause:
 // quoted("sagmono.asc ") is "'sagmono.asc '".
 std::string quoted(const std::string& name);
+
+// The failure of opening name when it is a pipe, a device, a socket or a directory rather than
+// a regular file: "'name' is not a regular file".
+Failure notRegularFile(const std::string& name);
 
 // Throws a Failure whose reason is the text of the current errno.
 [[noreturn]] void failWithErrno(const std::string& what);

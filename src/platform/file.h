@@ -61,6 +61,10 @@ File create(const std::string& name);
 File createOwn(const std::string& name);
 // Deletes a file; a missing file is a failure.
 void remove(const std::string& name);
+// True when something other than a regular file is at name itself, links not followed: a
+// symbolic link (also one that leads nowhere), a directory, a pipe, a device or a socket;
+// false when nothing is there or a regular file is.
+bool isLinkOrSpecial(const std::string& name);
 // True when both names exist and lead to the same file (same device and inode), so a link
 // or a different spelling of a path is recognised; false when either is missing.
 bool sameFile(const std::string& a, const std::string& b);

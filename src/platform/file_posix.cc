@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,15 +13,63 @@
 namespace sagmax {
 namespace {
 
-// Every open and every removal is a point where the run notices the break key.
-File openWith(const std::string& name, int flags) {
-  pollBreak();
-  int descriptor;
-  do {
-    descriptor = ::open(name.c_str(), flags | O_CLOEXEC, 0666);
-  } while (descriptor < 0 && errno == EINTR);
-  if (descriptor < 0) failWithErrno("cannot open " + name);
+// Calls an operation again while a signal interrupts it, but lets the break key end the run
+// first: a call blocked on a slow device must never outlast the operator's Ctrl-C.
+template <typename Operation>
+auto retryInterrupted(Operation operation) {
+  for (;;) {
+    const auto result = operation();
+    if (result >= 0 || errno != EINTR) return result;
+    pollBreak();
+  }
+}
+
+int openDescriptor(const std::string& name, int flags) {
+  return retryInterrupted([&] { return ::open(name.c_str(), flags | O_CLOEXEC, 0666); });
+}
+
+[[noreturn]] void failToOpen(const std::string& name) {
+  failWithErrno("cannot open " + quoted(name));
+}
+
+// O_NONBLOCK, used so that opening a pipe or a device never waits, is of no use once the file
+// is open: reads and writes should wait as usual.
+void clearNonBlocking(int descriptor, const std::string& name) {
+  const int flags = ::fcntl(descriptor, F_GETFL);
+  if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    const int error = errno;
+    ::close(descriptor);
+    errno = error;
+    failToOpen(name);
+  }
+}
+
+bool isRegular(int descriptor) {
+  struct stat status {};
+  return ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// Keeps a descriptor only when it is a regular file; anything else is closed and fails.
+File regularFile(int descriptor, const std::string& name) {
+  if (!isRegular(descriptor)) {
+    ::close(descriptor);
+    throw notRegularFile(name);
+  }
+  clearNonBlocking(descriptor, name);
   return File(descriptor, name);
+}
+
+// Every open and every removal is a point where the run notices the break key.
+File openRegular(const std::string& name, int flags) {
+  pollBreak();
+  const int descriptor = openDescriptor(name, flags | O_NONBLOCK);
+  if (descriptor < 0) failToOpen(name);
+  return regularFile(descriptor, name);
+}
+
+bool isNamedPipe(const std::string& name) {
+  struct stat status {};
+  return ::stat(name.c_str(), &status) == 0 && S_ISFIFO(status.st_mode);
 }
 
 }  // namespace
@@ -44,20 +93,16 @@ File::~File() {
 }
 
 std::size_t File::read(char* buffer, std::size_t size) {
-  for (;;) {
-    const ssize_t got = ::read(descriptor_, buffer, size);
-    if (got >= 0) return static_cast<std::size_t>(got);
-    if (errno != EINTR) failWithErrno("cannot read " + name_);
-  }
+  const ssize_t got = retryInterrupted([&] { return ::read(descriptor_, buffer, size); });
+  if (got < 0) failWithErrno("cannot read " + quoted(name_));
+  return static_cast<std::size_t>(got);
 }
 
 void File::write(const char* data, std::size_t size) {
   while (size > 0) {
-    const ssize_t done = ::write(descriptor_, data, size);
-    if (done < 0) {
-      if (errno == EINTR) continue;
-      failWithErrno("cannot write " + name_);
-    }
+    // A file-size limit makes this fail with EFBIG (SIGXFSZ is ignored), like a full disk.
+    const ssize_t done = retryInterrupted([&] { return ::write(descriptor_, data, size); });
+    if (done < 0) failWithErrno("cannot write " + quoted(name_));
     data += done;
     size -= static_cast<std::size_t>(done);
   }
@@ -65,41 +110,88 @@ void File::write(const char* data, std::size_t size) {
 
 std::int64_t File::length() const {
   struct stat status {};
-  if (::fstat(descriptor_, &status) != 0) failWithErrno("cannot measure " + name_);
+  if (::fstat(descriptor_, &status) != 0) failWithErrno("cannot measure " + quoted(name_));
   return static_cast<std::int64_t>(status.st_size);
+}
+
+bool File::tryLock() {
+  // flock, not fcntl: an fcntl lock belongs to the process and goes as soon as any descriptor
+  // of the file is closed, such as the header check's own.
+  if (::flock(descriptor_, LOCK_EX | LOCK_NB) == 0) return true;
+  if (errno == EWOULDBLOCK) return false;
+  failWithErrno("cannot lock " + quoted(name_));
 }
 
 void File::close() {
   const int descriptor = std::exchange(descriptor_, -1);
   // On Linux the descriptor is released even when close() reports an error, so no retry.
   if (descriptor >= 0 && ::close(descriptor) != 0 && errno != EINTR) {
-    failWithErrno("cannot close " + name_);
+    failWithErrno("cannot close " + quoted(name_));
   }
 }
 
-File openRead(const std::string& name) { return openWith(name, O_RDONLY); }
+File openRead(const std::string& name) { return openRegular(name, O_RDONLY); }
 
 // POSIX has no sharing modes: every open already lets other processes read and write.
-File openReadShared(const std::string& name) { return openWith(name, O_RDONLY); }
+File openReadShared(const std::string& name) { return openRegular(name, O_RDONLY); }
 
 File openReadWrite(const std::string& name) {
   pollBreak();
-  int descriptor = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  int descriptor = openDescriptor(name, O_RDWR | O_CREAT | O_NONBLOCK);
   if (descriptor < 0 && (errno == EACCES || errno == EROFS || errno == EISDIR)) {
-    descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    descriptor = openDescriptor(name, O_WRONLY | O_CREAT | O_NONBLOCK);
   }
   if (descriptor < 0 && (errno == EACCES || errno == EROFS || errno == EISDIR)) {
-    descriptor = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    descriptor = openDescriptor(name, O_RDONLY | O_NONBLOCK);
   }
-  if (descriptor < 0) failWithErrno("cannot open " + name);
+  if (descriptor < 0) {
+    // A directory refuses every mode; it is no regular file either.
+    if (errno == EISDIR) throw notRegularFile(name);
+    failToOpen(name);
+  }
+  return regularFile(descriptor, name);
+}
+
+File create(const std::string& name) {
+  pollBreak();
+  const int descriptor = openDescriptor(name, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK);
+  if (descriptor < 0) {
+    // Opening a named pipe for writing without waiting fails with ENXIO when no one reads it.
+    if (errno == ENXIO && isNamedPipe(name)) {
+      throw Failure("cannot open " + quoted(name), "named pipe with no reader");
+    }
+    failToOpen(name);
+  }
+  clearNonBlocking(descriptor, name);
   return File(descriptor, name);
 }
 
-File create(const std::string& name) { return openWith(name, O_WRONLY | O_CREAT | O_TRUNC); }
+File createOwn(const std::string& name) {
+  pollBreak();
+  // No O_TRUNC: the file is emptied only once it is known to be a regular file of its own.
+  const int descriptor = openDescriptor(name, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK);
+  if (descriptor < 0) {
+    if (errno == ELOOP) throw Failure("cannot open " + quoted(name), "it is a symbolic link");
+    // A named pipe with no reader refuses a write-only open that does not wait, and a
+    // directory refuses every write.
+    if (errno == ENXIO || errno == EISDIR) throw notRegularFile(name);
+    failToOpen(name);
+  }
+  File file = regularFile(descriptor, name);
+  if (retryInterrupted([&] { return ::ftruncate(descriptor, 0); }) != 0) {
+    failWithErrno("cannot empty " + quoted(name));
+  }
+  return file;
+}
 
 void remove(const std::string& name) {
   pollBreak();
-  if (::unlink(name.c_str()) != 0) failWithErrno("cannot remove " + name);
+  if (::unlink(name.c_str()) != 0) failWithErrno("cannot remove " + quoted(name));
+}
+
+bool isLinkOrSpecial(const std::string& name) {
+  struct stat status {};
+  return ::lstat(name.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
 }
 
 bool sameFile(const std::string& a, const std::string& b) {

@@ -20,12 +20,16 @@ constexpr char kHideCursor[] = "\x1b[?25l";
 // Leaves the shell its ordinary colours rather than our last one (which may blink).
 constexpr char kResetAttributes[] = "\x1b[0m";
 
-// What the signal handlers need to give the terminal back; plain values, set before the
-// handlers are installed, read only from async-signal-safe code.
+// What the signal handlers need to give the terminal back and take it again; plain values,
+// set before the handlers are installed, read only from async-signal-safe code.
 struct SavedTerminal {
   int keyboard = -1;
+  // The run set the keyboard's modes at its start, so it gives them back and takes them again.
+  bool ownsModes = false;
+  // The keyboard is in the run's modes right now.
   bool modesChanged = false;
   struct termios modes {};
+  struct termios runModes {};
   int screen = -1;
 };
 SavedTerminal saved;
@@ -47,6 +51,8 @@ void writeQuietly(int descriptor, const char (&bytes)[N]) {
   writeQuietly(descriptor, bytes, N - 1);
 }
 
+bool inForeground(int descriptor) { return ::tcgetpgrp(descriptor) == ::getpgrp(); }
+
 // Async-signal-safe: only tcsetattr and write.
 void giveBackTerminal() {
   if (saved.modesChanged) {
@@ -60,14 +66,76 @@ void giveBackTerminal() {
   }
 }
 
+// The reverse of giveBackTerminal, for a job continued after a stop; a job continued in the
+// background leaves the terminal to the shell that now has it. Async-signal-safe.
+void takeTerminalAgain() {
+  if (saved.ownsModes && inForeground(saved.keyboard) &&
+      ::tcsetattr(saved.keyboard, TCSANOW, &saved.runModes) == 0) {
+    saved.modesChanged = true;
+  }
+  if (saved.screen >= 0 && inForeground(saved.screen)) writeQuietly(saved.screen, kHideCursor);
+}
+
+void catchSignal(int signal, void (*handler)(int), int flags = 0) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_flags = flags;
+  // No other signal may run its handler in the middle of this one's.
+  sigfillset(&action.sa_mask);
+  ::sigaction(signal, &action, nullptr);
+}
+
 extern "C" void onTermination(int signal) {
-  const int error = errno;
   giveBackTerminal();
-  errno = error;
   ::_exit(128 + signal);
 }
 
-bool inForeground(int descriptor) { return ::tcgetpgrp(descriptor) == ::getpgrp(); }
+// Ctrl-Z: the terminal goes back to the shell for as long as the job is stopped.
+extern "C" void onStop(int) {
+  const int error = errno;
+  giveBackTerminal();
+  // Stop for real: the default action of a SIGTSTP that waits until this handler unblocks it.
+  ::signal(SIGTSTP, SIG_DFL);
+  ::raise(SIGTSTP);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  // Here the job has been continued (SIGCONT).
+  catchSignal(SIGTSTP, onStop, SA_RESTART);
+  takeTerminalAgain();
+  errno = error;
+}
+
+// The signals whose default action ends the process and that can come from outside: each one
+// gives the terminal back first. The faults of the program itself (SIGSEGV, SIGBUS, SIGFPE,
+// SIGILL, SIGABRT, SIGSYS, SIGTRAP) keep their default action and their core dump.
+constexpr int kEndingSignals[] = {
+    SIGTERM,   SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGLOST
+    SIGLOST,
+#endif
+#ifdef SIGEMT
+    SIGEMT,
+#endif
+};
+
+void catchEndingSignals() {
+  for (const int signal : kEndingSignals) catchSignal(signal, onTermination);
+#ifdef SIGRTMIN
+  // Real-time signals end the process by default too.
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) catchSignal(signal, onTermination);
+#endif
+}
 
 class PosixTerminal final : public Terminal {
  public:
@@ -84,8 +152,14 @@ class PosixTerminal final : public Terminal {
     // A run started in the background must never be stopped by the terminal for writing to it
     // or changing its modes.
     ::signal(SIGTTOU, SIG_IGN);
+    // Nor for reading it, once Ctrl-Z and bg have sent the run to the background: the read
+    // fails instead and ends the wait for a key.
+    ::signal(SIGTTIN, SIG_IGN);
     // A closed pipe on standard output becomes a write error, which the run reports.
     ::signal(SIGPIPE, SIG_IGN);
+    // A file-size limit (ulimit -f) becomes a write error (EFBIG) too, instead of ending the
+    // process with no word and the terminal not given back.
+    ::signal(SIGXFSZ, SIG_IGN);
 
     saved.screen = screen_;
     // Only the foreground job owns the keyboard; a background run just waits its time out.
@@ -97,7 +171,9 @@ class PosixTerminal final : public Terminal {
       raw.c_cc[VMIN] = 1;
       raw.c_cc[VTIME] = 0;
       saved.keyboard = keyboard_;
+      saved.runModes = raw;
       if (::tcsetattr(keyboard_, TCSANOW, &raw) == 0) {
+        saved.ownsModes = true;
         saved.modesChanged = true;
       } else {
         keyboard_ = -1;
@@ -106,16 +182,15 @@ class PosixTerminal final : public Terminal {
       keyboard_ = -1;
     }
 
-    struct sigaction action {};
-    action.sa_handler = onTermination;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGHUP, &action, nullptr);
+    catchEndingSignals();
+    // SA_RESTART: a stop and a continue are no reason to end the wait for a key.
+    catchSignal(SIGTSTP, onStop, SA_RESTART);
 
     if (screen_ >= 0) writeQuietly(screen_, kHideCursor);
   }
 
   ~PosixTerminal() override {
+    saved.ownsModes = false;
     giveBackTerminal();
     saved.screen = -1;
     if (controlling_ >= 0) ::close(controlling_);

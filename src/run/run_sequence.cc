@@ -11,27 +11,35 @@
 #include "input/entry_picker.h"
 #include "platform/break_signal.h"
 #include "platform/clock.h"
+#include "platform/file.h"
+#include "run/run_lock.h"
 #include "screens/ansi_screen_writer.h"
 #include "screens/mono_screen_writer.h"
 #include "screens/rip_screen_builder.h"
+#include "screens/screen_destinations.h"
 
 namespace sagmax {
 namespace {
 
 // Opening files, reading and writing, and every console call poll the break key, so a break
 // is seen between any two operations of the run.
-void runSteps(OperatorConsole& console) {
+// The run lock is the caller's, so that it is still held through the error exit's pause.
+void runSteps(Terminal& terminal, OperatorConsole& console, File& runLock) {
   console.clear();
   EntryPicker picker;
   picker.seedFromClock(localTimeOfDay());
   console.showBanner();
   const Config config = readConfig();
   const RipScreenBuilder rip;
+  checkScreenDestinations(config, rip);
+  runLock = takeRunLock(terminal, rip.headerName);
   rip.checkHeader();
   const std::string key = picker.pick(config.entryCount);
   const Entry entry = EntryFile{}.lookUp(key);
   writeMonoScreen(config, entry);
   writeAnsiScreen(config, entry);
+  // Once more now that the screens exist: a link that led nowhere may now lead to the body.
+  checkScreenDestinations(config, rip);
   rip.writeBody(entry);
   console.blankAroundCopy();
   rip.join(config);
@@ -52,9 +60,12 @@ void reportCause(const Failure& failure) {
 
 ExitStatus RunSequence(Terminal& terminal) {
   OperatorConsole console(terminal);
+  // Held from before the header check until this function returns, so a second run in the
+  // same directory waits until this one has ended.
+  File runLock;
   try {
     installBreakHandler();
-    runSteps(console);
+    runSteps(terminal, console, runLock);
     return ExitSuccess;
   } catch (const Failure& failure) {
     return ErrorExit(console, failure);

@@ -30,7 +30,7 @@ void RipScreenBuilder::checkHeader() const {
   File header = openReadWrite(headerName);
   const std::int64_t length = header.length();
   if (length != expectedHeaderLength) {
-    throw Failure(headerName + " is " + std::to_string(length) + " bytes, expected " +
+    throw Failure(quoted(headerName) + " is " + std::to_string(length) + " bytes, expected " +
                       std::to_string(expectedHeaderLength),
                   "wrong length");
   }
@@ -38,7 +38,8 @@ void RipScreenBuilder::checkHeader() const {
 }
 
 void RipScreenBuilder::writeBody(const Entry& entry) const {
-  writeScreenFile(bodyName, ripBodyLines(entry));
+  // The body is never written through a link: a link at its name could lead anywhere.
+  writeLines(createOwn(bodyName), ripBodyLines(entry));
 }
 
 void RipScreenBuilder::join(const Config& config) const {
@@ -49,14 +50,14 @@ void RipScreenBuilder::join(const Config& config) const {
     failJoin("copy command longer than " + std::to_string(kMaxCopyCommandLength) + " characters");
   }
   const std::string& tail = config.ripCopyTail;
-  const std::string destination(trim(tail));
+  const std::string destination = copyDestination(tail);
   // A copy without a destination would append into the first source, the header.
   if (destination.empty()) failJoin("copy command names no destination");
   // Without its leading space the tail runs into the body's name and names no destination.
-  if (tail.front() != ' ') failJoin("destination runs into " + bodyName);
+  if (tail.front() != ' ') failJoin("destination runs into " + quoted(bodyName));
   // Creating the destination empties it, so it must not be one of the two sources.
-  if (sameFile(destination, headerName)) failJoin("destination is " + headerName);
-  if (sameFile(destination, bodyName)) failJoin("destination is " + bodyName);
+  if (sameFile(destination, headerName)) failJoin("destination is " + quoted(headerName));
+  if (sameFile(destination, bodyName)) failJoin("destination is " + quoted(bodyName));
 
   const std::string header = readWholeFile(headerName);
   const std::string body = readWholeFile(bodyName);
@@ -85,6 +86,10 @@ std::vector<std::string> ripBodyLines(const Entry& entry) {
       esc("[0;37m@PAUSE@"),
       esc("[1;37m@CLS@"),
   };
+}
+
+std::string copyDestination(const std::string& ripCopyTail) {
+  return std::string(trim(ripCopyTail));
 }
 
 std::string copyCommandLine(const std::string& ripCopyTail) {

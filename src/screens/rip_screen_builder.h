@@ -41,6 +41,10 @@ struct RipScreenBuilder {
 // The body's 10 lines, without line ends.
 std::vector<std::string> ripBodyLines(const Entry& entry);
 
+// The destination the tail of the copy command names: the tail without its spaces at either
+// end; empty when it names none.
+std::string copyDestination(const std::string& ripCopyTail);
+
 // The copy command that joins the RIP screen: "copy sagmax.nfo + ripscrn.dat" and then the tail,
 // with nothing between them.
 std::string copyCommandLine(const std::string& ripCopyTail);

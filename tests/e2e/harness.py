@@ -121,7 +121,8 @@ class Scratch:
     def listing(self):
         """Every file below the directory with its bytes, to see what a run changed.
 
-        Directories are listed too, as their name with a trailing "/" and the value None.
+        Directories are listed too, as their name with a trailing "/" and the value None;
+        symbolic links and pipes as described by _contents.
         """
         found = {}
         for root, directories, names in os.walk(self.path):
@@ -129,7 +130,7 @@ class Scratch:
                 found[os.path.relpath(os.path.join(root, name), self.path) + "/"] = None
             for name in names:
                 full = os.path.join(root, name)
-                found[os.path.relpath(full, self.path)] = _read_even_if_unreadable(full)
+                found[os.path.relpath(full, self.path)] = _contents(full)
         return found
 
     def give_to(self, uid, gid):
@@ -141,6 +142,17 @@ class Scratch:
 
     def remove(self):
         shutil.rmtree(self.path, ignore_errors=True)
+
+
+def _contents(path):
+    """A file's bytes; a symbolic link as what it says, anything else but a regular file as
+    its kind, so that listing a directory never follows a link nor waits on a pipe."""
+    mode = os.lstat(path).st_mode
+    if stat.S_ISLNK(mode):
+        return ("symbolic link to", os.readlink(path))
+    if not stat.S_ISREG(mode):
+        return ("not a regular file", stat.S_IFMT(mode))
+    return _read_even_if_unreadable(path)
 
 
 def _read_even_if_unreadable(path):

@@ -122,7 +122,7 @@ class EmptyDirectory(ScratchTestCase):
         self.assertIn(b"SageMaximsForTomorrow   (v 1.1)       Mar. 21, 1994\r\n", done.stdout)
         self.assertIn(b"Exiting SagMax.\r\n", done.stdout)
         self.assertEqual(done.stderr,
-                         b"sagmax: cannot open sagmax.cfg: No such file or directory\n")
+                         b"sagmax: cannot open 'sagmax.cfg': No such file or directory\n")
         self.assertEqual(self.scratch.listing(), {})
 
 

@@ -7,7 +7,7 @@ import typing
 import unittest
 
 from harness import (BANNER, BLANKS_AFTER_COPY, BLANKS_AROUND_COPY, CONFIG_FIELDS, DATA,
-                     ERROR_NOTICE, STATUS, ScratchTestCase, changes, config, crlf,
+                     ERROR_NOTICE, STATUS, Scratch, ScratchTestCase, changes, config, crlf,
                      run_concurrently, run_prepared, run_without_terminal, sample_config)
 
 SAMPLE = sample_config()
@@ -52,32 +52,32 @@ AT_JOIN = BANNER + BLANKS_AROUND_COPY
 
 CASES = [
     Case("no configuration file", {"sagmax.cfg": None},
-         "cannot open sagmax.cfg: No such file or directory"),
+         "cannot open 'sagmax.cfg': No such file or directory"),
     Case("configuration of five lines",
          {"sagmax.cfg": crlf(*(SAMPLE[field] for field in CONFIG_FIELDS[:5]))},
-         "cannot read a number from sagmax.cfg: input past end"),
+         "cannot read a number from 'sagmax.cfg': input past end"),
     Case("sixth line of 40000", {"sagmax.cfg": config(entryCount="40000")},
-         "cannot read a number from sagmax.cfg: overflow"),
+         "cannot read a number from 'sagmax.cfg': overflow"),
     Case("MONO destination in a missing directory",
          {"sagmax.cfg": config(monoPath="missing/sagmono.asc")},
-         "cannot open missing/sagmono.asc: No such file or directory", after_good_run=True),
+         "cannot open 'missing/sagmono.asc': No such file or directory", after_good_run=True),
     Case("header one byte too long", {"sagmax.nfo": HEADER + b"\x1a"},
-         f"sagmax.nfo is {len(HEADER) + 1} bytes, expected {len(HEADER)}: wrong length"),
+         f"'sagmax.nfo' is {len(HEADER) + 1} bytes, expected {len(HEADER)}: wrong length"),
     Case("header one byte short", {"sagmax.nfo": HEADER[:-1]},
-         f"sagmax.nfo is {len(HEADER) - 1} bytes, expected {len(HEADER)}: wrong length",
+         f"'sagmax.nfo' is {len(HEADER) - 1} bytes, expected {len(HEADER)}: wrong length",
          after_good_run=True),
     Case("header missing", {"sagmax.nfo": None},
-         f"sagmax.nfo is 0 bytes, expected {len(HEADER)}: wrong length",
+         f"'sagmax.nfo' is 0 bytes, expected {len(HEADER)}: wrong length",
          written=("sagmax.nfo",), check=header_created_empty),
     Case("entry file missing", {"sagmax.dat": None},
-         "cannot open sagmax.dat: No such file or directory"),
+         "cannot open 'sagmax.dat': No such file or directory"),
     Case("final entry with three lines after its key",
          {"sagmax.cfg": config(entryCount="1"),
           "sagmax.dat": crlf("1:", "Early to bed", "and early to rise", "makes a sysop wise.")},
-         "cannot read sagmax.dat: input past end"),
+         "cannot read 'sagmax.dat': input past end"),
     Case("entry file line longer than 32766 bytes",
          {"sagmax.dat": crlf("1:", "x" * 40000, "b", "c", "d")},
-         "cannot read sagmax.dat: line too long"),
+         "cannot read 'sagmax.dat': line too long"),
     Case("tail of 96 characters", {"sagmax.cfg": config(ripCopyTail=" " + "r" * 95)},
          "cannot join the RIP screen: copy command longer than 124 characters",
          written=JOINED, printed=AT_JOIN, check=body_left_behind),
@@ -88,17 +88,10 @@ CASES = [
          "cannot join the RIP screen: copy command names no destination",
          written=JOINED, printed=AT_JOIN, check=body_left_behind),
     Case("tail without its leading space", {"sagmax.cfg": config(ripCopyTail="sagrip.rip")},
-         "cannot join the RIP screen: destination runs into ripscrn.dat",
-         written=JOINED, printed=AT_JOIN, check=body_left_behind),
-    Case("destination sagmax.nfo", {"sagmax.cfg": config(ripCopyTail=" sagmax.nfo")},
-         "cannot join the RIP screen: destination is sagmax.nfo",
-         written=JOINED, printed=AT_JOIN, check=body_left_behind),
-    Case("destination sagmax.nfo by another path",
-         {"sagmax.cfg": config(ripCopyTail=" ./sagmax.nfo  ")},
-         "cannot join the RIP screen: destination is sagmax.nfo",
+         "cannot join the RIP screen: destination runs into 'ripscrn.dat'",
          written=JOINED, printed=AT_JOIN, check=body_left_behind),
     Case("destination ripscrn.dat", {"sagmax.cfg": config(ripCopyTail=" ripscrn.dat")},
-         "cannot join the RIP screen: destination is ripscrn.dat",
+         "cannot join the RIP screen: destination is 'ripscrn.dat'",
          written=JOINED, printed=AT_JOIN, check=body_left_behind),
 ]
 
@@ -132,6 +125,143 @@ class FailingRuns(unittest.TestCase):
                     self.assertEqual(after["sagmax.nfo"], HEADER)
                 if case.check:
                     case.check(self, before, after)
+
+
+# Each screen line of sagmax.cfg: its field, its line number and how a cause calls it.
+SCREEN_LINES = (
+    ("monoPath", 3, "MONO screen path"),
+    ("ansiPath", 4, "ANSI screen path"),
+    ("ripCopyTail", 5, "RIP screen destination"),
+)
+OWN_FILES = ("sagmax.cfg", "sagmax.dat", "sagmax.nfo")
+
+
+def spellings(own):
+    """Ways to name the file own from sagmax.cfg: (how, the path, prepare(scratch))."""
+    def symbolic(scratch):
+        os.symlink(own, scratch.file("link.scr"))
+
+    def hard(scratch):
+        os.link(scratch.file(own), scratch.file("hard.scr"))
+
+    return (
+        ("by name", own, lambda scratch: None),
+        ("through ./", "./" + own, lambda scratch: None),
+        ("by a symbolic link", "link.scr", symbolic),
+        ("by a hard link", "hard.scr", hard),
+    )
+
+
+@dataclasses.dataclass
+class GuardCase:
+    name: str
+    field: str
+    path: str
+    # Makes links or leftovers in the scratch directory before the run: prepare(scratch).
+    prepare: typing.Callable
+    cause: str
+
+
+def guard_cases():
+    cases = []
+    for field, line, what in SCREEN_LINES:
+        where = f"the {what} on line {line} of sagmax.cfg"
+        own_files = OWN_FILES + (("ripscrn.dat",) if field != "ripCopyTail" else ())
+        for own in own_files:
+            cause = f"{where} leads to sagmax's own '{own}'"
+            if own == "ripscrn.dat":
+                # Between runs there is no body file; one is left only after a failed run.
+                for how, path in (("by name", own), ("through ./", "./" + own)):
+                    cases.append(GuardCase(f"{field} {own} {how}, none there", field, path,
+                                           lambda scratch: None, cause))
+
+                def leave_body(then):
+                    def prepare(scratch):
+                        scratch.write("ripscrn.dat", b"a body left by a failed run\r\n")
+                        then(scratch)
+                    return prepare
+
+                for how, path, prepare in spellings(own):
+                    cases.append(GuardCase(f"{field} {own} {how}, one left behind", field,
+                                           path, leave_body(prepare), cause))
+            else:
+                for how, path, prepare in spellings(own):
+                    cases.append(GuardCase(f"{field} {own} {how}", field, path, prepare, cause))
+    for field, line, what in SCREEN_LINES[:2]:
+        cases.append(GuardCase(f"{field} empty", field, "", lambda scratch: None,
+                               f"the {what} on line {line} of sagmax.cfg is empty"))
+    return cases
+
+
+def run_guard_case(case):
+    def prepare(scratch):
+        case.prepare(scratch)
+        path = " " + case.path if case.field == "ripCopyTail" else case.path
+        scratch.write("sagmax.cfg", config(**{case.field: path}))
+
+    return run_prepared(prepare)
+
+
+class OwnFilesGuarded(unittest.TestCase):
+    def test_no_screen_is_written_over_a_file_of_the_program(self):
+        cases = guard_cases()
+        for case, outcome in run_concurrently(run_guard_case, cases):
+            with self.subTest(case.name):
+                if isinstance(outcome, Exception):
+                    raise outcome
+                run, before, after = outcome
+                self.assertEqual(run.status, 1)
+                self.assertEqual(run.stderr.decode("latin-1"), f"sagmax: {case.cause}\n")
+                self.assertEqual(run.stdout, crlf(*BANNER, *ERROR_NOTICE))
+                self.assertEqual(after, before, "every file stays as it was")
+
+    def test_mono_and_ansi_may_share_a_file(self):
+        def prepare(scratch):
+            scratch.write("sagmax.cfg", config(monoPath="both.scr", ansiPath="./both.scr"))
+
+        run, before, after = run_prepared(prepare)
+        self.assertEqual((run.status, run.stderr), (0, b""))
+        # The ANSI screen is written last and wins.
+        self.assertTrue(after["both.scr"].startswith(b"\x1b[40m\x1b[2J"))
+
+    def test_a_link_that_comes_to_lead_to_the_body_is_caught_before_the_body(self):
+        # At the start the link leads nowhere; writing the MONO screen through it makes the
+        # body file, which the body would then overwrite.
+        def prepare(scratch):
+            os.symlink("ripscrn.dat", scratch.file("link.asc"))
+            scratch.write("sagmax.cfg", config(monoPath="link.asc"))
+
+        run, before, after = run_prepared(prepare)
+        self.assertEqual(run.status, 1)
+        self.assertEqual(run.stderr, b"sagmax: the MONO screen path on line 3 of sagmax.cfg "
+                                     b"leads to sagmax's own 'ripscrn.dat'\n")
+        self.assertEqual(changes(before, after), (sorted([ANSI, "ripscrn.dat"]), []))
+        self.assertTrue(after["ripscrn.dat"].endswith(b"@PAUSE@\r\n"), "the MONO screen stays")
+
+    def test_a_body_file_link_is_never_followed(self):
+        elsewhere = Scratch(sample=False)
+        self.addCleanup(elsewhere.remove)
+        elsewhere.write("target", b"not sagmax's\r\n")
+        cases = (
+            ("link to a file elsewhere",
+             lambda scratch: os.symlink(elsewhere.file("target"), scratch.file("ripscrn.dat"))),
+            ("link that leads nowhere",
+             lambda scratch: os.symlink(elsewhere.file("missing"), scratch.file("ripscrn.dat"))),
+            ("link to sagmax.dat",
+             lambda scratch: os.symlink("sagmax.dat", scratch.file("ripscrn.dat"))),
+            ("named pipe", lambda scratch: os.mkfifo(scratch.file("ripscrn.dat"))),
+        )
+        for (name, _), outcome in run_concurrently(lambda case: run_prepared(case[1]), cases):
+            with self.subTest(name):
+                if isinstance(outcome, Exception):
+                    raise outcome
+                run, before, after = outcome
+                self.assertEqual(run.status, 1)
+                self.assertEqual(
+                    run.stderr,
+                    b"sagmax: 'ripscrn.dat' is a symbolic link or not a regular file\n")
+                self.assertEqual(after, before, "every file stays as it was")
+        self.assertEqual(elsewhere.listing(), {"target": b"not sagmax's\r\n"})
 
 
 class RipDestination(ScratchTestCase):

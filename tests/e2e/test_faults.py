@@ -36,6 +36,8 @@ class Case:
     stdout_to: typing.Optional[str] = None
     # Needed to run the case at all, or None.
     needs: typing.Optional[str] = None
+    # Goes before the program on its command line, as a shell's ulimit would.
+    prefix: tuple = ()
 
 
 def with_config(**fields):
@@ -59,8 +61,36 @@ def replace_screens_and_lock_directory(scratch):
 
 
 def run_case(case, prefix=(), owner=None):
-    return run_prepared(case.prepare, after_good_run=case.after_good_run, prefix=prefix,
-                        owner=owner, stdout_to=case.stdout_to)
+    return run_prepared(case.prepare, after_good_run=case.after_good_run,
+                        prefix=prefix + case.prefix, owner=owner, stdout_to=case.stdout_to)
+
+
+def make_pipe(name, **fields):
+    def prepare(scratch):
+        if scratch.exists(name):
+            scratch.delete(name)
+        os.mkfifo(scratch.file(name))
+        if fields:
+            scratch.write("sagmax.cfg", config(**fields))
+    return prepare
+
+
+def make_link(name, target):
+    def prepare(scratch):
+        scratch.delete(name)
+        os.symlink(target, scratch.file(name))
+    return prepare
+
+
+def make_directory(name):
+    def prepare(scratch):
+        scratch.delete(name)
+        os.mkdir(scratch.file(name))
+    return prepare
+
+
+# Runs the program under a file-size limit of 0 blocks, as `ulimit -f 0` in a shell would.
+NO_FILE_SIZE = ("sh", "-c", 'ulimit -f 0 && exec "$0"')
 
 
 class FaultTable(unittest.TestCase):
@@ -85,19 +115,36 @@ class FaultTable(unittest.TestCase):
 class RefusedPaths(FaultTable):
     CASES = [
         Case("MONO screen on a full device", with_config(monoPath="/dev/full"),
-             "cannot write /dev/full: No space left on device", needs="/dev/full"),
+             "cannot write '/dev/full': No space left on device", needs="/dev/full"),
         Case("MONO destination is a directory", make_directory_for_mono,
-             "cannot open screens: Is a directory"),
+             "cannot open 'screens': Is a directory"),
         Case("MONO path through a regular file", with_config(monoPath="sagmax.dat/x.asc"),
-             "cannot open sagmax.dat/x.asc: Not a directory"),
+             "cannot open 'sagmax.dat/x.asc': Not a directory"),
         Case("ANSI name of 300 characters", with_config(ansiPath=LONG_NAME),
-             f"cannot open {LONG_NAME}: File name too long", written=(MONO,)),
+             f"cannot open '{LONG_NAME}': File name too long", written=(MONO,)),
         Case("RIP destination in a missing directory",
              with_config(ripCopyTail=" missing/sagrip.rip"),
-             "cannot open missing/sagrip.rip: No such file or directory",
+             "cannot open 'missing/sagrip.rip': No such file or directory",
              written=(MONO, ANSI, "ripscrn.dat"), printed=BANNER + BLANKS_AROUND_COPY),
         Case("entry file deleted since the last run", lambda scratch: scratch.delete("sagmax.dat"),
-             "cannot open sagmax.dat: No such file or directory", after_good_run=True),
+             "cannot open 'sagmax.dat': No such file or directory", after_good_run=True),
+        Case("MONO destination a named pipe no one reads", make_pipe("pipe.asc", monoPath="pipe.asc"),
+             "cannot open 'pipe.asc': named pipe with no reader"),
+        Case("entry file a link to /dev/zero", make_link("sagmax.dat", "/dev/zero"),
+             "'sagmax.dat' is not a regular file", needs="/dev/zero"),
+        Case("entry file a named pipe", make_pipe("sagmax.dat"),
+             "'sagmax.dat' is not a regular file"),
+        Case("configuration a named pipe", make_pipe("sagmax.cfg"),
+             "'sagmax.cfg' is not a regular file"),
+        Case("configuration a directory", make_directory("sagmax.cfg"),
+             "'sagmax.cfg' is not a regular file"),
+        Case("header a named pipe", make_pipe("sagmax.nfo"), "'sagmax.nfo' is not a regular file"),
+        Case("header a directory", make_directory("sagmax.nfo"),
+             "'sagmax.nfo' is not a regular file"),
+        Case("header a link to /dev/null", make_link("sagmax.nfo", "/dev/null"),
+             "'sagmax.nfo' is not a regular file", needs="/dev/null"),
+        Case("file-size limit of 0", lambda scratch: None,
+             f"cannot write '{MONO}': File too large", written=(MONO,), prefix=NO_FILE_SIZE),
         # The banner is the first thing written, so the run fails before any file is opened.
         Case("standard output on a full device", lambda scratch: None,
              "cannot write to standard output: No space left on device", printed=None,
@@ -113,13 +160,13 @@ class Permissions(FaultTable):
 
     CASES = [
         Case("read-only MONO screen", chmod(MONO, 0o444),
-             f"cannot open {MONO}: Permission denied", after_good_run=True),
+             f"cannot open '{MONO}': Permission denied", after_good_run=True),
         Case("unreadable entry file", chmod("sagmax.dat", 0o000),
-             "cannot open sagmax.dat: Permission denied"),
+             "cannot open 'sagmax.dat': Permission denied"),
         Case("unreadable configuration", chmod("sagmax.cfg", 0o000),
-             "cannot open sagmax.cfg: Permission denied"),
+             "cannot open 'sagmax.cfg': Permission denied"),
         Case("directory closed to new files", replace_screens_and_lock_directory,
-             "cannot open ripscrn.dat: Permission denied", written=(MONO, ANSI)),
+             "cannot open 'ripscrn.dat': Permission denied", written=(MONO, ANSI)),
     ]
 
     def setUp(self):
@@ -179,7 +226,76 @@ class SignalsDuringThePause(unittest.TestCase):
                 self.assertEqual(run.stdout, crlf(*BANNER, *ERROR_NOTICE, *after_notice))
                 self.assertNotIn(b"Hit any key", run.stdout)
                 self.assertEqual(run.stderr,
-                                 b"sagmax: cannot open sagmax.cfg: No such file or directory\n")
+                                 b"sagmax: cannot open 'sagmax.cfg': No such file or directory\n")
+
+
+def fill_a_pipe_no_one_empties(scratch):
+    """A MONO destination with a reader that never reads, and a pipe already full, so that the
+    screen's write must wait; gives the reader's descriptor, to close after the run."""
+    os.mkfifo(scratch.file("full.asc"))
+    reader = os.open(scratch.file("full.asc"), os.O_RDONLY | os.O_NONBLOCK)
+    writer = os.open(scratch.file("full.asc"), os.O_WRONLY | os.O_NONBLOCK)
+    try:
+        while True:
+            os.write(writer, b"x" * 4096)
+    except BlockingIOError:
+        pass
+    os.close(writer)
+    scratch.write("sagmax.cfg", config(monoPath="full.asc"))
+    return reader
+
+
+class NoWaitWithoutEnd(unittest.TestCase):
+    """Pipes that could keep a run waiting for ever, each with the break key sent a second
+    after the start."""
+
+    # name, prepare(scratch) giving a descriptor to close after the run or None, the cause
+    CASES = [
+        ("MONO destination a full pipe", fill_a_pipe_no_one_empties, b""),
+        ("MONO destination a named pipe no one reads", make_pipe("pipe.asc", monoPath="pipe.asc"),
+         b"sagmax: cannot open 'pipe.asc': named pipe with no reader\n"),
+        ("entry file a named pipe", make_pipe("sagmax.dat"),
+         b"sagmax: 'sagmax.dat' is not a regular file\n"),
+    ]
+
+    def test_the_break_key_ends_the_run(self):
+        def break_case(case):
+            _, prepare, _ = case
+            scratch = Scratch()
+            try:
+                reader = prepare(scratch)
+                started = StartedRun(scratch.path)
+                try:
+                    time.sleep(1)
+                    sent = time.monotonic()
+                    started.send(signal.SIGINT)
+                    run = started.finish(timeout=10)
+                    return run, time.monotonic() - sent
+                finally:
+                    started.kill()
+                    if reader is not None:
+                        os.close(reader)
+            finally:
+                scratch.remove()
+
+        for (name, _, cause), outcome in run_concurrently(break_case, self.CASES):
+            with self.subTest(name):
+                if isinstance(outcome, Exception):
+                    raise outcome
+                run, seconds_after_signal = outcome
+                self.assertEqual(run.status, 130)
+                self.assertLess(seconds_after_signal, 2.0)
+                self.assertTrue(run.stdout.endswith(b"*Break*\r\n"), run.stdout)
+                self.assertEqual(run.stderr, cause)
+
+    def test_a_screen_may_go_to_a_character_device(self):
+        scratch = Scratch()
+        self.addCleanup(scratch.remove)
+        scratch.write("sagmax.cfg", config(monoPath="/dev/null"))
+        run = run_without_terminal(scratch.path)
+        self.assertEqual((run.status, run.stderr), (0, b""))
+        self.assertFalse(scratch.exists(MONO))
+        self.assertTrue(scratch.exists(ANSI))
 
 
 if __name__ == "__main__":

@@ -207,7 +207,7 @@ class ErrorExitWithoutTerminal(ScratchTestCase):
         self.assertEqual(run.status, 1)
         self.assertGreaterEqual(run.seconds, 4.9)
         self.assertLess(run.seconds, 8)
-        self.assertEqual(run.stderr, b"sagmax: cannot open sagmax.cfg: No such file or directory\n")
+        self.assertEqual(run.stderr, b"sagmax: cannot open 'sagmax.cfg': No such file or directory\n")
         self.assertEqual(run.stdout, crlf(*BANNER, *ERROR_NOTICE))
 
 

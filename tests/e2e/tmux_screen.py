@@ -85,9 +85,11 @@ class Screen:
 
 class TmuxRun:
     """One sagmax run in its own tmux server, inside a small shell script that records the
-    terminal modes before and after, the exit status, the times and any key left unread."""
+    terminal modes before and after, the exit status, the times and any key left unread.
 
-    def __init__(self, directory, before_run=""):
+    command is the shell command that runs sagmax, by default the program alone."""
+
+    def __init__(self, directory, before_run="", command=None):
         self.directory = directory
         self.socket = "sagmax-test-" + uuid.uuid4().hex[:12]
         script = os.path.join(directory, ".run.sh")
@@ -96,7 +98,7 @@ class TmuxRun:
                 "stty -g > .stty-before\n"
                 f"{before_run}\n"
                 "date +%s.%N > .started\n"
-                f"{shlex.quote(SAGMAX)}\n"
+                f"{command or shlex.quote(SAGMAX)}\n"
                 "echo $? > .status\n"
                 "date +%s.%N > .ended\n"
                 "stty -g > .stty-after\n"
@@ -158,6 +160,12 @@ class TmuxRun:
 
     def seconds(self):
         return float(self.recorded(".ended")) - float(self.recorded(".started"))
+
+    def terminal_modes(self):
+        """The terminal's modes right now, as `stty -g` gives them."""
+        tty = self.tmux("display-message", "-p", "-t", "0", "#{pane_tty}").strip()
+        return subprocess.run(["stty", "-g", "-F", tty], check=True, capture_output=True,
+                              text=True).stdout.strip()
 
     def close(self):
         subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)

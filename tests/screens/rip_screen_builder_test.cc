@@ -136,12 +136,14 @@ TEST_F(RipJoinTest, RefusedTailsJoinNothing) {
       {"96 characters", tooLong, "copy command longer than 124 characters"},
       {"blank", "    ", "copy command names no destination"},
       {"empty", "", "copy command names no destination"},
-      {"no leading space", destination, "destination runs into " + builder_.bodyName},
-      {"the header", " " + builder_.headerName + " ", "destination is " + builder_.headerName},
-      {"the header by a link", " " + link, "destination is " + builder_.headerName},
+      {"no leading space", destination,
+       "destination runs into " + sagmax::quoted(builder_.bodyName)},
+      {"the header", " " + builder_.headerName + " ",
+       "destination is " + sagmax::quoted(builder_.headerName)},
+      {"the header by a link", " " + link, "destination is " + sagmax::quoted(builder_.headerName)},
       {"the header by another spelling", " " + dir_.file(".") + "/sagmax.nfo",
-       "destination is " + builder_.headerName},
-      {"the body", " " + builder_.bodyName, "destination is " + builder_.bodyName},
+       "destination is " + sagmax::quoted(builder_.headerName)},
+      {"the body", " " + builder_.bodyName, "destination is " + sagmax::quoted(builder_.bodyName)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -153,7 +155,8 @@ TEST_F(RipJoinTest, RefusedTailsJoinNothing) {
 
 TEST_F(RipJoinTest, DestinationInMissingDirectoryFails) {
   const std::string destination = dir_.file("missing/maxim.rip");
-  expectJoinFails(" " + destination, "cannot open " + destination, "No such file or directory");
+  expectJoinFails(" " + destination, "cannot open " + sagmax::quoted(destination),
+                  "No such file or directory");
   EXPECT_FALSE(std::filesystem::exists(dir_.file("missing")));
 }
 
@@ -179,7 +182,7 @@ TEST(RipScreenBuilder, RemoveBodyDeletesItAndFailsWhenItIsGone) {
     builder.removeBody();
     FAIL() << "no failure";
   } catch (const Failure& failure) {
-    EXPECT_EQ(failure.whatFailed(), "cannot remove " + builder.bodyName);
+    EXPECT_EQ(failure.whatFailed(), "cannot remove " + sagmax::quoted(builder.bodyName));
   }
 }
 
@@ -217,11 +220,12 @@ TEST_F(CheckHeaderTest, OnlyTheExactLengthPasses) {
   const std::string name = builder_.headerName;
   const std::vector<Case> cases{
       {112, 112, "passed"},
-      {111, 112, name + " is 111 bytes, expected 112: wrong length"},
-      {113, 112, name + " is 113 bytes, expected 112: wrong length"},
-      {0, 112, name + " is 0 bytes, expected 112: wrong length"},
+      {111, 112, sagmax::quoted(name) + " is 111 bytes, expected 112: wrong length"},
+      {113, 112, sagmax::quoted(name) + " is 113 bytes, expected 112: wrong length"},
+      {0, 112, sagmax::quoted(name) + " is 0 bytes, expected 112: wrong length"},
       // A single-precision length could not tell these two apart.
-      {16777217, 16777216, name + " is 16777217 bytes, expected 16777216: wrong length"},
+      {16777217, 16777216,
+       sagmax::quoted(name) + " is 16777217 bytes, expected 16777216: wrong length"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.want);
@@ -235,7 +239,8 @@ TEST_F(CheckHeaderTest, OnlyTheExactLengthPasses) {
 
 TEST_F(CheckHeaderTest, MissingHeaderFailsAndStaysAsAnEmptyFile) {
   builder_.expectedHeaderLength = 112;
-  EXPECT_EQ(check(), builder_.headerName + " is 0 bytes, expected 112: wrong length");
+  EXPECT_EQ(check(),
+            sagmax::quoted(builder_.headerName) + " is 0 bytes, expected 112: wrong length");
   ASSERT_TRUE(std::filesystem::is_regular_file(builder_.headerName));
   EXPECT_EQ(std::filesystem::file_size(builder_.headerName), 0u);
 }
@@ -248,7 +253,8 @@ TEST_F(CheckHeaderTest, ReadOnlyHeaderIsMeasured) {
   EXPECT_EQ(check(), "passed");
   EXPECT_EQ(readBytes(builder_.headerName), header);
   builder_.expectedHeaderLength = 100;
-  EXPECT_EQ(check(), builder_.headerName + " is 112 bytes, expected 100: wrong length");
+  EXPECT_EQ(check(),
+            sagmax::quoted(builder_.headerName) + " is 112 bytes, expected 100: wrong length");
 }
 
 }  // namespace

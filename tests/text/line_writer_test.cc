@@ -115,7 +115,7 @@ TEST(TextLineWriter, AFullDiskFails) {
       writer.close();
     } catch (const Failure& failure) {
       failed = true;
-      EXPECT_EQ(failure.whatFailed(), "cannot write /dev/full");
+      EXPECT_EQ(failure.whatFailed(), "cannot write '/dev/full'");
       EXPECT_FALSE(failure.reason().empty());
     }
     EXPECT_TRUE(failed);

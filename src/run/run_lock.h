@@ -1,0 +1,22 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "platform/file.h"
+#include "platform/terminal.h"
+
+namespace sagmax {
+
+// How long a run waits for an earlier run in the same directory to end.
+inline constexpr std::chrono::seconds kRunLockWait{60};
+
+// Waits until no other run holds the lock on the header file, then takes it: the lock lasts as
+// long as the returned File, so one run at a time works in a directory and no lock file is
+// left behind. A missing header is created empty, as the header check would. Fails with
+// "another sagmax run in this directory has not finished" after limit; the break key and the
+// ending signals end the wait at once.
+File takeRunLock(Terminal& terminal, const std::string& headerName,
+                 Terminal::Clock::duration limit = kRunLockWait);
+
+}  // namespace sagmax

@@ -1,0 +1,76 @@
+"""Runs started together in one directory take their turns: none fails, and every RIP screen
+is whole."""
+
+import concurrent.futures
+import fcntl
+import os
+import time
+import unittest
+
+from harness import DATA, Scratch, StartedRun
+
+BODY_LENGTH = 327
+PAIRS = 40
+
+with open(os.path.join(DATA, "sagmax.nfo"), "rb") as shipped_header:
+    HEADER = shipped_header.read()
+
+# Holds a run back while the test holds the lock on the file "gate" in its directory, so that
+# both runs of a pair start at the same moment.
+AT_THE_GATE = ("sh", "-c", 'flock -s gate true && exec "$0"')
+
+# Runs the program under a file-size limit of 0 blocks, so that it fails at its first screen.
+NO_FILE_SIZE = ("sh", "-c", 'ulimit -f 0 && exec "$0"')
+
+
+def run_pair(_):
+    """Starts two runs at once in a fresh directory; gives both runs and the RIP screen."""
+    scratch = Scratch()
+    try:
+        with open(scratch.file("gate"), "wb") as gate:
+            fcntl.flock(gate, fcntl.LOCK_EX)
+            first = StartedRun(scratch.path, prefix=AT_THE_GATE)
+            second = StartedRun(scratch.path, prefix=AT_THE_GATE)
+            # Time for both to reach the gate; one that comes late only starts a little later.
+            time.sleep(0.2)
+        try:
+            runs = (first.finish(), second.finish())
+        finally:
+            first.kill()
+            second.kill()
+        return runs, scratch.read("sagrip.rip"), scratch.exists("ripscrn.dat")
+    finally:
+        scratch.remove()
+
+
+class OneRunAtATime(unittest.TestCase):
+    def test_pairs_started_together_both_succeed_with_whole_screens(self):
+        with concurrent.futures.ThreadPoolExecutor(max_workers=6) as pool:
+            outcomes = list(pool.map(run_pair, range(PAIRS)))
+        for pair, (runs, screen, body_left) in enumerate(outcomes):
+            with self.subTest(pair=pair):
+                self.assertEqual([(run.status, run.stderr) for run in runs], [(0, b"")] * 2)
+                self.assertEqual(screen[: len(HEADER)], HEADER)
+                self.assertEqual(len(screen), len(HEADER) + BODY_LENGTH)
+                self.assertTrue(screen.endswith(b"\x1b[1;37m@CLS@\r\n"))
+                self.assertFalse(body_left)
+
+    def test_a_run_waits_through_the_error_pause_of_the_one_before(self):
+        scratch = Scratch()
+        self.addCleanup(scratch.remove)
+        failing = StartedRun(scratch.path, prefix=NO_FILE_SIZE)
+        self.addCleanup(failing.kill)
+        self.assertTrue(failing.wait_for_output(b"Exiting SagMax.\r\n"))
+        waiting = StartedRun(scratch.path)
+        self.addCleanup(waiting.kill)
+        failed = failing.finish()
+        good = waiting.finish()
+        self.assertEqual(failed.status, 1)
+        self.assertEqual((good.status, good.stderr), (0, b""))
+        # The second run could not start its screens until the first had paused its 5 s.
+        self.assertGreater(good.seconds, 4.0)
+        self.assertEqual(len(scratch.read("sagrip.rip")), len(HEADER) + BODY_LENGTH)
+
+
+if __name__ == "__main__":
+    unittest.main()

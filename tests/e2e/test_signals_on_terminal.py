@@ -1,0 +1,150 @@
+"""Signals that end or stop a run at a real terminal: the terminal is always given back."""
+
+import os
+import shlex
+import signal
+import time
+import unittest
+
+import tmux_screen
+from harness import SAGMAX, Scratch, run_concurrently
+
+# Signals whose default action ends the process, each sent during the error exit's pause.
+ENDING_SIGNALS = (signal.SIGQUIT, signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM,
+                  signal.SIGVTALRM, signal.SIGPROF, signal.SIGXCPU, signal.SIGRTMIN)
+
+
+# Runs the program as a job-control shell runs a foreground job: in a process group of its
+# own that has the terminal, with a parent in the session that waits through any stop. (A
+# job in the shell's own group could not be stopped at all, its group being orphaned.)
+AS_A_FOREGROUND_JOB = """python3 -c '
+import os, signal, sys
+signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+pid = os.fork()
+if pid == 0:
+    os.setpgid(0, 0)
+    os.tcsetpgrp(0, os.getpgrp())
+    with open(".pid", "w") as f:
+        f.write(str(os.getpid()))
+    os.execv(sys.argv[1], sys.argv[1:])
+_, status = os.waitpid(pid, 0)
+os.tcsetpgrp(0, os.getpgrp())
+sys.exit(os.waitstatus_to_exitcode(status))
+' """ + shlex.quote(SAGMAX)
+
+
+def wait_for_pid(scratch, timeout=5):
+    deadline = time.monotonic() + timeout
+    while not scratch.exists(".pid") or not scratch.read(".pid"):
+        if time.monotonic() > deadline:
+            raise AssertionError("the run never started")
+        time.sleep(0.02)
+    return int(scratch.read(".pid"))
+
+
+def process_state(pid):
+    """The one-letter state of a process (R, S, T for stopped...), or None once it is gone."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0]
+    except FileNotFoundError:
+        return None
+
+
+def wait_for_state(pid, wanted, timeout=5):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if process_state(pid) == wanted:
+            return True
+        time.sleep(0.02)
+    return False
+
+
+@unittest.skipUnless(tmux_screen.available() or os.environ.get("CI") == "true",
+                     "tmux is not installed")
+class SignalsAtATerminal(unittest.TestCase):
+    def start(self, sample=False, **how):
+        # No sample files: the run takes the error exit and pauses, which gives time to act.
+        scratch = Scratch(sample=sample)
+        self.addCleanup(scratch.remove)
+        run = tmux_screen.TmuxRun(scratch.path, **how)
+        self.addCleanup(run.close)
+        return scratch, run
+
+    def assertTerminalGivenBack(self, run):
+        self.assertEqual(run.recorded(".stty-before"), run.recorded(".stty-after"))
+        self.assertTrue(run.cursor_visible())
+
+    def test_each_ending_signal_gives_the_terminal_back(self):
+        def end_with(sent):
+            _, run = self.start()
+            if not run.wait_for_text("Exiting SagMax."):
+                raise AssertionError("the error notice never came")
+            hidden = not run.cursor_visible()
+            os.kill(run.pid(), sent)
+            if not run.wait_until_done():
+                raise AssertionError("the run did not end")
+            return run, hidden
+
+        for sent, outcome in run_concurrently(end_with, ENDING_SIGNALS):
+            with self.subTest(signal=signal.Signals(sent).name):
+                if isinstance(outcome, Exception):
+                    raise outcome
+                run, hidden = outcome
+                self.assertTrue(hidden, "the cursor is hidden while the run goes on")
+                self.assertEqual(run.status(), 128 + sent)
+                self.assertLess(run.seconds(), 4.0)
+                self.assertTerminalGivenBack(run)
+
+    def test_a_file_size_limit_is_an_error_exit_like_any_other(self):
+        scratch, run = self.start(sample=True,
+                                  command=f"(ulimit -f 0 && exec {shlex.quote(SAGMAX)})")
+        self.assertTrue(run.wait_for_text("Exiting SagMax."))
+        self.assertTrue(run.wait_until_done())
+        self.assertEqual(run.status(), 1)
+        self.assertGreaterEqual(run.seconds(), 4.9)
+        self.assertTerminalGivenBack(run)
+        self.assertEqual(scratch.read("sagmono.asc"), b"")
+
+    def test_a_stopped_run_gives_the_terminal_back_and_takes_it_again(self):
+        scratch, run = self.start(command=AS_A_FOREGROUND_JOB)
+        self.assertTrue(run.wait_for_text("Exiting SagMax."))
+        pid = wait_for_pid(scratch)
+        run_modes = run.terminal_modes()
+        self.assertNotEqual(run_modes, run.recorded(".stty-before"))
+
+        os.kill(pid, signal.SIGTSTP)
+        self.assertTrue(wait_for_state(pid, "T"), "the run stops")
+        self.assertEqual(run.terminal_modes(), run.recorded(".stty-before"))
+        self.assertTrue(run.cursor_visible())
+
+        os.kill(pid, signal.SIGCONT)
+        self.assertTrue(wait_for_state(pid, "S"), "the run goes on")
+        self.assertEqual(run.terminal_modes(), run_modes)
+        self.assertFalse(run.cursor_visible())
+
+        self.assertTrue(run.wait_until_done())
+        self.assertEqual(run.status(), 1)
+        self.assertTerminalGivenBack(run)
+
+    def test_a_run_in_the_background_is_never_stopped_and_leaves_the_modes_alone(self):
+        # Job control on, so that "&" puts the run in a process group of its own, away from
+        # the terminal; tostop would stop a background job that writes to the terminal.
+        scratch, run = self.start(
+            before_run="stty tostop; stty -g > .stty-before; set -m",
+            command=f"{shlex.quote(SAGMAX)} & echo $! > .pid; wait $!",
+        )
+        pid = wait_for_pid(scratch)
+        deadline = time.monotonic() + 15
+        states = set()
+        while (state := process_state(pid)) is not None and time.monotonic() < deadline:
+            states.add(state)
+            time.sleep(0.02)
+        self.assertNotIn("T", states, "the run was stopped")
+        self.assertTrue(run.wait_until_done())
+        self.assertEqual(run.status(), 1)
+        self.assertEqual(run.recorded(".stty-after"), run.recorded(".stty-before"))
+
+
+if __name__ == "__main__":
+    unittest.main()
