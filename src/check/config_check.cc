@@ -10,6 +10,7 @@
 #include "platform/failure.h"
 #include "platform/file.h"
 #include "screens/rip_screen_builder.h"
+#include "screens/screen_destinations.h"
 #include "text/line_reader.h"
 #include "text/trim.h"
 
@@ -21,13 +22,12 @@ constexpr std::size_t kConfigLines = 6;
 const std::size_t kMaxCopyTailLength = kMaxCopyCommandLength - copyCommandLine("").size();
 
 // The program's own file that path names, if it names one: a screen written there would
-// replace it.
+// replace it. The rule is the run's own, so the check refuses exactly what a run refuses.
 std::optional<std::string> ownFileAt(const std::string& path) {
   const RipScreenBuilder rip;
   for (const std::string& name :
        {std::string(kConfigFileName), std::string(kEntryFileName), rip.headerName, rip.bodyName}) {
-    // The file may not exist yet (the body between runs), so the name itself counts too.
-    if (path == name || path == "./" + name || sameFile(path, name)) return name;
+    if (leadsTo(path, name)) return name;
   }
   return std::nullopt;
 }

@@ -9,6 +9,7 @@
 #include "check/check_report.h"
 #include "check/screen_target.h"
 #include "input/config.h"
+#include "platform/failure.h"
 #include "support/scratch_dir.h"
 
 namespace sagmax {
@@ -196,9 +197,9 @@ TEST(ConfigCheckTest, FileARunCannotReadIsAnErrorWithoutACount) {
       {"five lines", "a\r\nb\r\nc\r\nd\r\n e\r\n",
        "sagmax.cfg: error: the file has 5 lines, and a run needs six; every run fails (cannot "
        "read a number from " +
-           dir.file("sagmax.cfg") + ": input past end)"},
+           sagmax::quoted(dir.file("sagmax.cfg")) + ": input past end)"},
       {"count out of range", "a\r\nb\r\nc\r\nd\r\n e\r\n40000\r\n",
-       "sagmax.cfg:6: error: cannot read a number from " + dir.file("sagmax.cfg") +
+       "sagmax.cfg:6: error: cannot read a number from " + sagmax::quoted(dir.file("sagmax.cfg")) +
            ": overflow; every run fails"},
   };
   for (const auto& c : cases) {

@@ -80,7 +80,7 @@ class EmptyDirectory(ScratchTestCase):
         done, _ = run(self.scratch.path, "foo", "--check", "--version")
         self.assertEqual(done.returncode, 1)
         self.assertTrue(done.stdout.startswith(
-            b"sagmax.cfg: error: cannot open sagmax.cfg: No such file or directory"), done.stdout)
+            b"sagmax.cfg: error: cannot open 'sagmax.cfg': No such file or directory"), done.stdout)
         self.assertEqual(self.scratch.listing(), {})
 
     def test_check_in_an_empty_directory_reports_every_file_and_creates_none(self):

@@ -109,7 +109,7 @@ CASES = [
          'sagmax.dat:1: warning: line "01:" reads like a key, but no run matches it; the key of'
          ' entry 1 is "1:"', 0),
     Case("entry file missing", {"sagmax.dat": None},
-         "sagmax.dat: error: cannot open sagmax.dat: No such file or directory; every run fails",
+         "sagmax.dat: error: cannot open 'sagmax.dat': No such file or directory; every run fails",
          1),
     Case("MONO screen in a missing folder", {"sagmax.cfg": config(monoPath="text/sagmono.asc")},
          'sagmax.cfg:3: error: the folder "text" does not exist; every run fails writing the MONO'
@@ -135,9 +135,9 @@ CASES = [
     Case("configuration of five lines",
          {"sagmax.cfg": crlf(*(SAMPLE[field] for field in CONFIG_FIELDS[:5]))},
          "sagmax.cfg: error: the file has 5 lines, and a run needs six; every run fails (cannot"
-         " read a number from sagmax.cfg: input past end)", 1),
+         " read a number from 'sagmax.cfg': input past end)", 1),
     Case("entry count out of range", {"sagmax.cfg": config(entryCount="40000")},
-         "sagmax.cfg:6: error: cannot read a number from sagmax.cfg: overflow; every run fails",
+         "sagmax.cfg:6: error: cannot read a number from 'sagmax.cfg': overflow; every run fails",
          1),
     Case("header missing", {"sagmax.nfo": None},
          "sagmax.nfo: error: the RIP header is missing; a run creates it empty, and then every"

@@ -7,7 +7,7 @@ import time
 import unittest
 
 import tmux_screen
-from harness import SAGMAX, Scratch, run_concurrently
+from harness import SAGMAX, Scratch, needs_tools, run_concurrently
 
 # Signals whose default action ends the process, each sent during the error exit's pause.
 ENDING_SIGNALS = (signal.SIGQUIT, signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM,
@@ -60,8 +60,7 @@ def wait_for_state(pid, wanted, timeout=5):
     return False
 
 
-@unittest.skipUnless(tmux_screen.available() or os.environ.get("CI") == "true",
-                     "tmux is not installed")
+@needs_tools("tmux")
 class SignalsAtATerminal(unittest.TestCase):
     def start(self, sample=False, **how):
         # No sample files: the run takes the error exit and pauses, which gives time to act.

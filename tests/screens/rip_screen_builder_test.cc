@@ -208,7 +208,8 @@ TEST_F(CheckHeaderTest, ShippedHeaderPassesAndOneByteMoreDoesNot) {
   std::filesystem::copy_file(std::string(SAGMAX_SHIPPED_DATA) + "/sagmax.nfo", builder_.headerName);
   EXPECT_EQ(check(), "passed");
   std::ofstream(builder_.headerName, std::ios::binary | std::ios::app) << '!';
-  EXPECT_EQ(check(), builder_.headerName + " is 438 bytes, expected 437: wrong length");
+  EXPECT_EQ(check(),
+            sagmax::quoted(builder_.headerName) + " is 438 bytes, expected 437: wrong length");
 }
 
 TEST_F(CheckHeaderTest, OnlyTheExactLengthPasses) {
