@@ -126,9 +126,12 @@ class TmuxRun:
         self.tmux("send-keys", "-t", "0", *keys)
 
     def pid(self):
-        """The pid of the sagmax process, a child of the script's shell."""
+        """The pid of the sagmax process (or of the emulator running it), a child of the
+        script's shell."""
         shell = self.tmux("display-message", "-p", "-t", "0", "#{pane_pid}").strip()
-        found = subprocess.run(["pgrep", "-P", shell, "-x", "sagmax"], capture_output=True,
+        # The kernel keeps the first 15 bytes of a program's name.
+        name = os.path.basename(COMMAND[0])[:15]
+        found = subprocess.run(["pgrep", "-P", shell, "-x", name], capture_output=True,
                                text=True).stdout.split()
         return int(found[0]) if found else None
 
