@@ -81,12 +81,6 @@ def emulated():
     return bool(EMULATOR)
 
 
-def skip_if_emulated(reason):
-    """Skips a test that cannot run under user-mode emulation, saying why; only then."""
-    return unittest.skipIf(emulated(), f"under {EMULATOR[0] if EMULATOR else 'emulation'}: "
-                           f"{reason}")
-
-
 def crlf(*lines):
     """The given lines as DOS text: every line ends with CR LF."""
     return b"".join(line.encode("latin-1") + b"\r\n" for line in lines)
