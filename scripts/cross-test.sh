@@ -6,12 +6,12 @@
 #
 # GoogleTest is built from Debian's source package with the same toolchain into
 # build-<triplet>/googletest; the native build in build/ is made first when it is missing.
-# SAGMAX_JOBS sets how many jobs build and test at once (all processors by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if [ $# -ne 1 ]; then
-  echo "usage: $0 TRIPLET   (one of: $(cd cmake/toolchains && ls -- *.cmake | sed 's/\.cmake$//' | tr '\n' ' '))" >&2
+  targets=$(cd cmake/toolchains && ls -- *.cmake | sed 's/\.cmake$//' | tr '\n' ' ')
+  echo "usage: $0 TRIPLET, one of: $targets" >&2
   exit 2
 fi
 triplet=$1
@@ -23,7 +23,7 @@ fi
 
 bash scripts/install-deps.sh
 
-jobs=${SAGMAX_JOBS:-$(nproc)}
+jobs=$(nproc)
 build=$PWD/build-$triplet
 googletest_source=/usr/src/googletest
 googletest=$build/googletest

@@ -1,6 +1,6 @@
-# Cross-builds sagmax for 32-bit ARM Linux with hardware floating point (Raspberry Pi OS 32-bit) with
-# Debian's cross compiler, and runs what it builds under QEMU's user-mode emulator with the
-# cross libraries as its root.
+# Cross-builds sagmax for 32-bit ARM Linux with hardware floating point (Raspberry Pi OS 32-bit
+# on ARMv7 and later) with Debian's cross compiler, and runs what it builds under QEMU's
+# user-mode emulator with the cross libraries as its root.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR arm)
 

@@ -76,6 +76,17 @@ def run(command, files):
         scratch.remove()
 
 
+def first_difference(built, reference):
+    """Where two byte strings (or None for a file not written) part, in words."""
+    if built is None or reference is None:
+        return f"written by the cross-build: {built is not None}, by this machine's: " \
+               f"{reference is not None}"
+    offset = next((i for i, (a, b) in enumerate(zip(built, reference)) if a != b),
+                  min(len(built), len(reference)))
+    return (f"they differ first at offset {offset}: {built[offset:offset + 16]!r} against "
+            f"{reference[offset:offset + 16]!r} (lengths {len(built)} and {len(reference)})")
+
+
 class SameAsThisMachine(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -83,9 +94,11 @@ class SameAsThisMachine(unittest.TestCase):
             raise AssertionError(f"no program to compare with: SAGMAX_REFERENCE_BIN={REFERENCE!r}")
 
     def test_same_bytes_on_the_same_files(self):
-        runs = [(case, which) for case in CASES for which in (COMMAND, (REFERENCE,))]
-        outcomes = dict(((case.name, which), outcome) for (case, which), outcome
-                        in run_concurrently(lambda run_of: run(run_of[1], run_of[0].files), runs))
+        # Every run of a case, the cross-build's and this machine's, side by side.
+        runs = [(case.name, command, case.files)
+                for case in CASES for command in (COMMAND, (REFERENCE,))]
+        outcomes = {(name, command): outcome for (name, command, _), outcome
+                    in run_concurrently(lambda each: run(each[1], each[2]), runs)}
         for case in CASES:
             with self.subTest(case.name):
                 built = outcomes[case.name, COMMAND]
@@ -98,10 +111,12 @@ class SameAsThisMachine(unittest.TestCase):
                 if case.status == 0:
                     self.assertTrue(all(screens.values()), "every screen is written")
                 self.assertEqual(status, reference[0], "exit status")
-                self.assertEqual(stdout, reference[1], "standard output")
-                self.assertEqual(stderr, reference[2], "standard error")
-                for name in SCREENS:
-                    self.assertEqual(screens[name], reference[3][name], name)
+                for what, mine, theirs in (("standard output", stdout, reference[1]),
+                                           ("standard error", stderr, reference[2]),
+                                           *((name, screens[name], reference[3][name])
+                                             for name in SCREENS)):
+                    if mine != theirs:
+                        self.fail(f"{what}: {first_difference(mine, theirs)}")
 
 
 if __name__ == "__main__":
