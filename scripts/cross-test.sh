@@ -2,10 +2,12 @@
 # Cross-builds sagmax for one target, given by its triplet (the name of a toolchain file in
 # cmake/toolchains/, such as aarch64-linux-gnu), and tests it there through the toolchain's
 # emulator: the unit tests, the end-to-end tests, the same screens as the build for this
-# machine byte for byte, and the Debian package, which is left in build-<triplet>/.
+# machine byte for byte, and the Debian package (for a Linux target), which is left in
+# build-<triplet>/.
 #
 # GoogleTest is built from Debian's source package with the same toolchain into
-# build-<triplet>/googletest; the native build in build/ is made first when it is missing.
+# build-<triplet>/googletest. The build for this machine, in build/, is configured when it is
+# missing and brought up to date.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -50,6 +52,10 @@ cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Re
 cmake --build "$build" -j "$jobs"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
-echo "-- the Debian package for $triplet"
-(cd "$build" && cpack -G DEB >/dev/null)
-ls "$build"/sagmax_*.deb
+# A Debian package is made for the targets whose toolchain file names their Debian architecture.
+if grep -q '^set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ' "$toolchain"; then
+  echo "-- the Debian package for $triplet"
+  rm -f "$build"/sagmax_*.deb
+  (cd "$build" && cpack -G DEB >/dev/null)
+  ls "$build"/sagmax_*.deb
+fi
