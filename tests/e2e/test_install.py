@@ -5,8 +5,8 @@ through its emulator, and its package must be for the processor it was built for
 
 import configparser
 import os
-import struct
 import shutil
+import struct
 import subprocess
 import tempfile
 import unittest
