@@ -23,6 +23,10 @@ test_packages=(
   hyperfine time                              # bench/run.sh times runs and their memory
   valgrind                                    # scripts/memcheck.sh
   clang libclang-rt-dev                       # scripts/fuzz.sh: libFuzzer and sanitizers
+  g++-aarch64-linux-gnu                       # scripts/cross-test.sh: the arm64 build,
+  g++-arm-linux-gnueabihf                     # the armhf build,
+  qemu-user googletest                        # both run under QEMU, GoogleTest built for them
+  procps                                      # pgrep finds the run on a terminal to signal it
 )
 
 if [ "${1:-}" = "--run" ]; then

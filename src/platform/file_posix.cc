@@ -11,6 +11,11 @@
 #include "platform/file.h"
 
 namespace sagmax {
+
+// Sizes and offsets of files past 2 GiB must fit, 32-bit processors included: there the build
+// defines _FILE_OFFSET_BITS=64, and without it opening or measuring such a file fails.
+static_assert(sizeof(off_t) == 8, "file offsets must be 64 bits wide");
+
 namespace {
 
 // Calls an operation again while a signal interrupts it, but lets the break key end the run

@@ -5,6 +5,7 @@ import functools
 import os
 import pwd
 import select
+import shlex
 import shutil
 import stat
 import subprocess
@@ -14,6 +15,11 @@ import unittest
 
 SAGMAX = os.environ["SAGMAX_BIN"]
 DATA = os.environ["SAGMAX_DATA"]
+# A cross-built program runs through an emulator (qemu-aarch64 -L ..., say); this is the
+# command prefix for it, empty for a program built for this machine.
+EMULATOR = tuple(shlex.split(os.environ.get("SAGMAX_EMULATOR", "")))
+# The command that runs the built program; arguments go after it.
+COMMAND = (*EMULATOR, SAGMAX)
 SAMPLE_FILES = ("sagmax.cfg", "sagmax.dat", "sagmax.nfo")
 
 ESC = b"\x1b"
@@ -68,6 +74,11 @@ def needs_tools(*names):
 
 # The six configuration lines by their field names, in file order.
 CONFIG_FIELDS = ("systemName", "reservedLine", "monoPath", "ansiPath", "ripCopyTail", "entryCount")
+
+
+def emulated():
+    """True when the program under test runs through an emulator."""
+    return bool(EMULATOR)
 
 
 def crlf(*lines):
@@ -194,7 +205,7 @@ def run_without_terminal(directory, timeout=30, env=None, prefix=(), stdout=subp
     """
     started = time.monotonic()
     done = subprocess.run(
-        [*prefix, SAGMAX],
+        [*prefix, *COMMAND],
         cwd=directory,
         stdin=subprocess.DEVNULL,
         stdout=stdout,
@@ -242,7 +253,7 @@ class StartedRun:
     def __init__(self, directory, prefix=()):
         self.started = time.monotonic()
         self.process = subprocess.Popen(
-            [*prefix, SAGMAX],
+            [*prefix, *COMMAND],
             cwd=directory,
             stdin=subprocess.DEVNULL,
             stdout=subprocess.PIPE,
@@ -317,7 +328,7 @@ def unprivileged():
     except KeyError:
         raise unittest.SkipTest("running as root and there is no user nobody") from None
     prefix = (setpriv, f"--reuid={nobody.pw_uid}", f"--regid={nobody.pw_gid}", "--clear-groups")
-    probe = subprocess.run([*prefix, SAGMAX, "--version"], stdin=subprocess.DEVNULL,
+    probe = subprocess.run([*prefix, *COMMAND, "--version"], stdin=subprocess.DEVNULL,
                            capture_output=True)
     if probe.returncode != 0:
         raise unittest.SkipTest(f"nobody cannot run {SAGMAX}: {probe.stderr!r}")

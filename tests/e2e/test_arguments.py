@@ -7,7 +7,7 @@ import subprocess
 import time
 import unittest
 
-from harness import SAGMAX, ScratchTestCase
+from harness import COMMAND, ScratchTestCase
 
 USAGE_FIRST_LINE = b"Usage: sagmax [--check | --help | --version]\n"
 VERSION = b"sagmax 1.1\n"
@@ -19,7 +19,7 @@ SCREEN_SIZES = {"sagmono.asc": 707 + 17, "sagansi.ans": 975 + 17, "sagrip.rip": 
 
 def run(directory, *arguments, stdout=subprocess.PIPE, timeout=30):
     started = time.monotonic()
-    done = subprocess.run([SAGMAX, *arguments], cwd=directory, stdin=subprocess.DEVNULL,
+    done = subprocess.run([*COMMAND, *arguments], cwd=directory, stdin=subprocess.DEVNULL,
                           stdout=stdout, stderr=subprocess.PIPE, start_new_session=True,
                           timeout=timeout)
     return done, time.monotonic() - started
@@ -30,7 +30,7 @@ def run_on_pseudo_terminal(directory, *arguments, timeout=30):
     every byte it sent to the terminal."""
     leader, follower = pty.openpty()
     try:
-        process = subprocess.Popen([SAGMAX, *arguments], cwd=directory, stdin=follower,
+        process = subprocess.Popen([*COMMAND, *arguments], cwd=directory, stdin=follower,
                                    stdout=follower, stderr=follower, start_new_session=True)
     finally:
         os.close(follower)

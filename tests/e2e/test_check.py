@@ -7,7 +7,7 @@ import subprocess
 import typing
 import unittest
 
-from harness import (CONFIG_FIELDS, DATA, SAGMAX, Scratch, ScratchTestCase, config, crlf,
+from harness import (COMMAND, CONFIG_FIELDS, DATA, Scratch, ScratchTestCase, config, crlf,
                      run_concurrently, sample_config, unprivileged)
 
 SAMPLE = sample_config()
@@ -31,7 +31,7 @@ CLEAN_REPORT = (
 
 def check(directory, prefix=(), stdout=subprocess.PIPE):
     """Runs sagmax --check as cron would, with no terminal and nothing to read."""
-    return subprocess.run([*prefix, SAGMAX, "--check"], cwd=directory, stdin=subprocess.DEVNULL,
+    return subprocess.run([*prefix, *COMMAND, "--check"], cwd=directory, stdin=subprocess.DEVNULL,
                           stdout=stdout, stderr=subprocess.PIPE, start_new_session=True,
                           timeout=60)
 
@@ -258,7 +258,7 @@ class AgreesWithTheRun(ScratchTestCase):
         key_line = int(shown.group(1))
         expected = lines[key_line:key_line + 4]
 
-        run = subprocess.run([SAGMAX], cwd=self.scratch.path, stdin=subprocess.DEVNULL,
+        run = subprocess.run([*COMMAND], cwd=self.scratch.path, stdin=subprocess.DEVNULL,
                              capture_output=True, start_new_session=True, timeout=60)
         self.assertEqual(run.returncode, 0, run.stderr)
         mono = self.scratch.read("sagmono.asc").decode("latin-1").split("\r\n")

@@ -1,15 +1,17 @@
 """Installing: cmake --install into a scratch prefix, the Debian package unpacked into a scratch
 root, the installed program run on the installed samples, the installed manual page rendered,
-and the systemd units checked against the installed program."""
+and the systemd units checked against the installed program. A cross-built program runs
+through its emulator, and its package must be for the processor it was built for."""
 
 import configparser
 import os
 import shutil
+import struct
 import subprocess
 import tempfile
 import unittest
 
-from harness import DATA, SAGMAX, SAMPLE_FILES, needs_tools
+from harness import DATA, EMULATOR, SAGMAX, SAMPLE_FILES, needs_tools
 
 BUILD = os.path.dirname(os.path.abspath(SAGMAX))
 SOURCE = os.path.dirname(os.path.abspath(DATA))
@@ -28,6 +30,29 @@ INSTALLED = {
 # The sample configuration names these screens; their sizes follow from its 17-byte system name
 # and the 437-byte RIP header.
 SCREEN_SIZES = {"sagmono.asc": 707 + 17, "sagansi.ans": 975 + 17, "sagrip.rip": 437 + 327}
+
+
+# ELF machine numbers, and the flag in e_flags that marks an ARM program built for the hardware
+# floating-point calling convention.
+EM_X86_64, EM_ARM, EM_AARCH64 = 62, 40, 183
+EF_ARM_ABI_FLOAT_HARD = 0x400
+
+
+def debian_architecture(program):
+    """The Debian architecture a program built for Linux runs on, read from its ELF header."""
+    with open(program, "rb") as f:
+        header = f.read(64)
+    if header[:4] != b"\x7fELF" or header[5] != 1:
+        raise AssertionError(f"{program} is not a little-endian ELF file")
+    machine = struct.unpack_from("<H", header, 18)[0]
+    if machine == EM_X86_64:
+        return "amd64"
+    if machine == EM_AARCH64:
+        return "arm64"
+    if machine == EM_ARM:
+        flags = struct.unpack_from("<I", header, 36)[0]
+        return "armhf" if flags & EF_ARM_ABI_FLOAT_HARD else "armel"
+    raise AssertionError(f"{program} is for ELF machine {machine}, which this test does not know")
 
 
 def missing_tools(*names):
@@ -84,9 +109,9 @@ class InstalledTree:
         work = scratch_directory(self, "sagmax-install-run.")
         for name in SAMPLE_FILES:
             shutil.copy(self.installed("share/sagmax/" + name), work)
-        done = subprocess.run([self.installed("bin/sagmax")], cwd=work, stdin=subprocess.DEVNULL,
-                              stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                              start_new_session=True, timeout=30)
+        done = subprocess.run([*EMULATOR, self.installed("bin/sagmax")], cwd=work,
+                              stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, start_new_session=True, timeout=30)
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertEqual(done.stderr, b"")
         for name, size in SCREEN_SIZES.items():
@@ -96,7 +121,7 @@ class InstalledTree:
         self.assertFalse(os.path.exists(os.path.join(work, "ripscrn.dat")))
 
     def test_installed_program_tells_its_version(self):
-        done = check_call(self, [self.installed("bin/sagmax"), "--version"])
+        done = check_call(self, [*EMULATOR, self.installed("bin/sagmax"), "--version"])
         self.assertEqual(done.stdout, b"sagmax 1.1\n")
 
     @needs_tools("man")
@@ -212,7 +237,10 @@ class DebianPackage(InstalledTree, unittest.TestCase):
         fields = ["Package", "Version", "Architecture", "Section", "Maintainer", "Depends"]
         done = check_call(self, ["dpkg-deb", "--field", self.package, *fields])
         control = dict(line.split(": ", 1) for line in done.stdout.decode().splitlines())
-        architecture = check_call(self, ["dpkg", "--print-architecture"]).stdout.decode().strip()
+        # The package is for the processor the program was built for: this machine's, or a
+        # cross-build's target.
+        architecture = debian_architecture(SAGMAX)
+        self.assertEqual(debian_architecture(self.installed("bin/sagmax")), architecture)
         self.assertEqual(control["Package"], "sagmax")
         self.assertEqual(control["Version"], "1.1")
         self.assertEqual(control["Architecture"], architecture)
@@ -221,6 +249,11 @@ class DebianPackage(InstalledTree, unittest.TestCase):
         depends = [item.split()[0] for item in control["Depends"].split(", ")]
         self.assertIn("libc6", depends)
         self.assertIn("libstdc++6", depends)
+        # Names as the target's archive has them: no build machine's cross packages, no
+        # architecture qualifiers.
+        for name in depends:
+            self.assertRegex(name, r"^[a-z0-9][a-z0-9+.-]+$")
+            self.assertNotRegex(name, r"-cross$")
         self.assertEqual(os.path.basename(self.package), f"sagmax_1.1_{architecture}.deb")
 
 

@@ -7,7 +7,7 @@ import time
 import unittest
 
 import tmux_screen
-from harness import SAGMAX, Scratch, needs_tools, run_concurrently
+from harness import COMMAND, Scratch, needs_tools, run_concurrently
 
 # Signals whose default action ends the process, each sent during the error exit's pause.
 ENDING_SIGNALS = (signal.SIGQUIT, signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM,
@@ -26,11 +26,11 @@ if pid == 0:
     os.tcsetpgrp(0, os.getpgrp())
     with open(".pid", "w") as f:
         f.write(str(os.getpid()))
-    os.execv(sys.argv[1], sys.argv[1:])
+    os.execvp(sys.argv[1], sys.argv[1:])
 _, status = os.waitpid(pid, 0)
 os.tcsetpgrp(0, os.getpgrp())
 sys.exit(os.waitstatus_to_exitcode(status))
-' """ + shlex.quote(SAGMAX)
+' """ + shlex.join(COMMAND)
 
 
 def wait_for_pid(scratch, timeout=5):
@@ -97,7 +97,7 @@ class SignalsAtATerminal(unittest.TestCase):
 
     def test_a_file_size_limit_is_an_error_exit_like_any_other(self):
         scratch, run = self.start(sample=True,
-                                  command=f"(ulimit -f 0 && exec {shlex.quote(SAGMAX)})")
+                                  command=f"(ulimit -f 0 && exec {shlex.join(COMMAND)})")
         self.assertTrue(run.wait_for_text("Exiting SagMax."))
         self.assertTrue(run.wait_until_done())
         self.assertEqual(run.status(), 1)
@@ -131,7 +131,7 @@ class SignalsAtATerminal(unittest.TestCase):
         # the terminal; tostop would stop a background job that writes to the terminal.
         scratch, run = self.start(
             before_run="stty tostop; stty -g > .stty-before; set -m",
-            command=f"{shlex.quote(SAGMAX)} & echo $! > .pid; wait $!",
+            command=f"{shlex.join(COMMAND)} & echo $! > .pid; wait $!",
         )
         pid = wait_for_pid(scratch)
         deadline = time.monotonic() + 15

@@ -7,7 +7,7 @@ import subprocess
 import time
 import uuid
 
-from harness import SAGMAX
+from harness import COMMAND
 
 ROWS = 25
 COLUMNS = 80
@@ -98,7 +98,7 @@ class TmuxRun:
                 "stty -g > .stty-before\n"
                 f"{before_run}\n"
                 "date +%s.%N > .started\n"
-                f"{command or shlex.quote(SAGMAX)}\n"
+                f"{command or shlex.join(COMMAND)}\n"
                 "echo $? > .status\n"
                 "date +%s.%N > .ended\n"
                 "stty -g > .stty-after\n"
@@ -128,9 +128,12 @@ class TmuxRun:
         self.tmux("send-keys", "-t", "0", *keys)
 
     def pid(self):
-        """The pid of the sagmax process, a child of the script's shell."""
+        """The pid of the sagmax process (or of the emulator running it), a child of the
+        script's shell."""
         shell = self.tmux("display-message", "-p", "-t", "0", "#{pane_pid}").strip()
-        found = subprocess.run(["pgrep", "-P", shell, "-x", "sagmax"], capture_output=True,
+        # The kernel keeps the first 15 bytes of a program's name.
+        name = os.path.basename(COMMAND[0])[:15]
+        found = subprocess.run(["pgrep", "-P", shell, "-x", name], capture_output=True,
                                text=True).stdout.split()
         return int(found[0]) if found else None
 

@@ -1,0 +1,123 @@
+"""A cross-built sagmax and the one built for this machine (SAGMAX_REFERENCE_BIN), run on the
+same files, write the same screens, print the same and end the same, byte for byte.
+
+Every configuration here names one entry, so the pick cannot differ between the two runs."""
+
+import dataclasses
+import os
+import subprocess
+import unittest
+
+from harness import COMMAND, Scratch, config, crlf, run_concurrently
+
+REFERENCE = os.environ.get("SAGMAX_REFERENCE_BIN", "")
+SCREENS = ("sagmono.asc", "sagansi.ans", "sagrip.rip")
+
+
+# Key 1 many times over, the last one far into the file: the scan crosses many buffer refills
+# and must keep the last match.
+MANY_ENTRIES = b"".join(
+    crlf(f" {number % 7 + 1}: ", f"maxim {number}", "second line", "third line", f"sage {number}")
+    for number in range(20000)) + crlf("1:", "the last one", "wins", "", "at the end")
+
+
+@dataclasses.dataclass
+class Case:
+    name: str
+    # Files put into the scratch directory over the samples.
+    files: dict
+    # The exit status both runs must have.
+    status: int = 0
+
+
+CASES = [
+    Case("the samples with one entry", {"sagmax.cfg": config(entryCount="1")}),
+    Case("long, short and empty fields", {
+        "sagmax.cfg": config(entryCount="1", systemName="\xc9\xcd Board \xbb" + "x" * 60),
+        "sagmax.dat": crlf("  1:  ", "w" * 70, "", "   three leading spaces",
+                            "an attribution longer than its field"),
+    }),
+    Case("fields of high bytes and escapes", {
+        "sagmax.cfg": config(entryCount="1"),
+        "sagmax.dat": crlf("1:", "\xb3\xda\xbf\xc0\xd9\xc4\xfa", "\x1b[5m", "\t\x7f", "\xe1"),
+    }),
+    Case("line ends of every kind, NULs and a Ctrl-Z", {
+        "sagmax.cfg": config(entryCount="1"),
+        "sagmax.dat": b"1:\r\nlf\nonly\n\rcr only\r\x00nul\x00s\r\n\r\nname\r\n\x1a1:\r\nx\r\n",
+    }),
+    Case("many entries, the last key 1 wins", {
+        "sagmax.cfg": config(entryCount="1"), "sagmax.dat": MANY_ENTRIES,
+    }),
+    Case("no entry with the key", {
+        "sagmax.cfg": config(entryCount="1"), "sagmax.dat": crlf("2:", "a", "b", "c", "d"),
+    }),
+    Case("a key with only three lines after it", {
+        "sagmax.cfg": config(entryCount="1"), "sagmax.dat": crlf("1:", "a", "b", "c"),
+    }, status=1),
+    Case("a header one byte short", {
+        "sagmax.cfg": config(entryCount="1"), "sagmax.nfo": b"!" * 436,
+    }, status=1),
+]
+
+
+def run(command, files):
+    """Runs command without a terminal in a fresh scratch directory holding the samples and
+    files; gives the exit status, both output streams and the screens (None when missing)."""
+    scratch = Scratch()
+    try:
+        for name, data in files.items():
+            scratch.write(name, data)
+        done = subprocess.run(command, cwd=scratch.path, stdin=subprocess.DEVNULL,
+                              capture_output=True, start_new_session=True, timeout=120)
+        screens = {name: scratch.read(name) if scratch.exists(name) else None
+                   for name in SCREENS}
+        return done.returncode, done.stdout, done.stderr, screens
+    finally:
+        scratch.remove()
+
+
+def first_difference(built, reference):
+    """Where two byte strings (or None for a file not written) part, in words."""
+    if built is None or reference is None:
+        return f"written by the cross-build: {built is not None}, by this machine's: " \
+               f"{reference is not None}"
+    offset = next((i for i, (a, b) in enumerate(zip(built, reference)) if a != b),
+                  min(len(built), len(reference)))
+    return (f"they differ first at offset {offset}: {built[offset:offset + 16]!r} against "
+            f"{reference[offset:offset + 16]!r} (lengths {len(built)} and {len(reference)})")
+
+
+class SameAsThisMachine(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        if not REFERENCE or not os.access(REFERENCE, os.X_OK):
+            raise AssertionError(f"no program to compare with: SAGMAX_REFERENCE_BIN={REFERENCE!r}")
+
+    def test_same_bytes_on_the_same_files(self):
+        # Every run of a case, the cross-build's and this machine's, side by side.
+        runs = [(case.name, command, case.files)
+                for case in CASES for command in (COMMAND, (REFERENCE,))]
+        outcomes = {(name, command): outcome for (name, command, _), outcome
+                    in run_concurrently(lambda each: run(each[1], each[2]), runs)}
+        for case in CASES:
+            with self.subTest(case.name):
+                built = outcomes[case.name, COMMAND]
+                reference = outcomes[case.name, (REFERENCE,)]
+                for outcome in (built, reference):
+                    if isinstance(outcome, Exception):
+                        raise outcome
+                status, stdout, stderr, screens = built
+                self.assertEqual(status, case.status, stderr)
+                if case.status == 0:
+                    self.assertTrue(all(screens.values()), "every screen is written")
+                self.assertEqual(status, reference[0], "exit status")
+                for what, mine, theirs in (("standard output", stdout, reference[1]),
+                                           ("standard error", stderr, reference[2]),
+                                           *((name, screens[name], reference[3][name])
+                                             for name in SCREENS)):
+                    if mine != theirs:
+                        self.fail(f"{what}: {first_difference(mine, theirs)}")
+
+
+if __name__ == "__main__":
+    unittest.main()
