@@ -90,7 +90,7 @@ def make_directory(name):
 
 
 # Runs the program under a file-size limit of 0 blocks, as `ulimit -f 0` in a shell would.
-NO_FILE_SIZE = ("sh", "-c", 'ulimit -f 0 && exec "$0"')
+NO_FILE_SIZE = ("sh", "-c", 'ulimit -f 0 && exec "$0" "$@"')
 
 
 class FaultTable(unittest.TestCase):

@@ -17,7 +17,7 @@ class LargeHeader(ScratchTestCase):
         run = run_without_terminal(self.scratch.path)
         self.assertEqual(run.status, 1)
         self.assertEqual(run.stderr,
-                         f"sagmax: sagmax.nfo is {size} bytes, expected 437: wrong length\n"
+                         f"sagmax: 'sagmax.nfo' is {size} bytes, expected 437: wrong length\n"
                          .encode())
         self.assertEqual(os.path.getsize(self.scratch.file("sagmax.nfo")), size)
         self.assertFalse(self.scratch.exists("sagmono.asc"))

@@ -17,10 +17,10 @@ with open(os.path.join(DATA, "sagmax.nfo"), "rb") as shipped_header:
 
 # Holds a run back while the test holds the lock on the file "gate" in its directory, so that
 # both runs of a pair start at the same moment.
-AT_THE_GATE = ("sh", "-c", 'flock -s gate true && exec "$0"')
+AT_THE_GATE = ("sh", "-c", 'flock -s gate true && exec "$0" "$@"')
 
 # Runs the program under a file-size limit of 0 blocks, so that it fails at its first screen.
-NO_FILE_SIZE = ("sh", "-c", 'ulimit -f 0 && exec "$0"')
+NO_FILE_SIZE = ("sh", "-c", 'ulimit -f 0 && exec "$0" "$@"')
 
 
 def run_pair(_):

@@ -7,11 +7,15 @@ import time
 import unittest
 
 import tmux_screen
-from harness import COMMAND, Scratch, needs_tools, run_concurrently
+from harness import COMMAND, Scratch, emulated, needs_tools, run_concurrently
 
 # Signals whose default action ends the process, each sent during the error exit's pause.
 ENDING_SIGNALS = (signal.SIGQUIT, signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM,
-                  signal.SIGVTALRM, signal.SIGPROF, signal.SIGXCPU, signal.SIGRTMIN)
+                  signal.SIGVTALRM, signal.SIGPROF, signal.SIGXCPU)
+# QEMU's user-mode emulator keeps the lowest real-time signals for itself and hands the guest
+# others in their place, so a real-time signal is sent only to a program that runs natively.
+if not emulated():
+    ENDING_SIGNALS += (signal.SIGRTMIN,)
 
 
 # Runs the program as a job-control shell runs a foreground job: in a process group of its
