@@ -1,8 +1,8 @@
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string_view>
 
+#include "platform/standard_streams.h"
 #include "platform/terminal.h"
 #include "run/run_sequence.h"
 
@@ -25,11 +25,8 @@ constexpr std::string_view kVersion = "sagmax " SAGMAX_VERSION "\n";
 // Writes an answer to --help or --version; a failed write (a full disk, a closed pipe) is an
 // error like any other.
 int answer(std::string_view text) {
-  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-  if (std::fflush(stdout) == 0 && written && std::ferror(stdout) == 0) {
-    return sagmax::ExitSuccess;
-  }
-  std::fputs("sagmax: cannot write to standard output\n", stderr);
+  if (sagmax::writeStandardOutput(text)) return sagmax::ExitSuccess;
+  sagmax::writeStandardError("sagmax: cannot write to standard output\n");
   return sagmax::ExitFailure;
 }
 

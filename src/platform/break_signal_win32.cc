@@ -1,0 +1,48 @@
+#include <windows.h>
+
+#include <atomic>
+
+#include "platform/break_signal.h"
+#include "platform/failure.h"
+#include "platform/system_error_win32.h"
+
+namespace sagmax {
+namespace {
+
+// Set from the thread the system starts for console control events.
+std::atomic<bool> breakSeen{false};
+
+BOOL WINAPI onControlEvent(DWORD event) {
+  switch (event) {
+    case CTRL_BREAK_EVENT:
+      breakSeen = true;
+      return TRUE;
+    case CTRL_C_EVENT:
+      // Ctrl-C is an ordinary key during the run; the keyboard reports it as one, and an event
+      // sent some other way is ignored.
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+}  // namespace
+
+void installBreakHandler() {
+  static bool installed = false;
+  if (installed) return;
+  if (!::SetConsoleCtrlHandler(onControlEvent, TRUE)) {
+    failWithLastError("cannot catch the break key");
+  }
+  installed = true;
+}
+
+bool breakPressed() { return breakSeen.load(); }
+
+void pollBreak() {
+  if (breakSeen.load()) throw BreakRequested{};
+}
+
+void resetBreak() { breakSeen = false; }
+
+}  // namespace sagmax
