@@ -42,15 +42,15 @@ cmake --build build -j "$jobs" --target sagmax
 
 echo "-- sagmax for $triplet"
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_PREFIX_PATH="$gtest_prefix" -DSAGMAX_BENCHMARKS=OFF \
+  -DCMAKE_PREFIX_PATH="$gtest_prefix" -DBUILD_TESTING=ON -DSAGMAX_BENCHMARKS=OFF \
   -DSAGMAX_NATIVE_BIN="$PWD/build/sagmax" >/dev/null
 cmake --build "$build" -j "$jobs"
 
 echo "-- unit and end-to-end tests through the emulator"
-ctest --test-dir "$build" --output-on-failure -j "$jobs" -E '^e2e\.test_native_build$'
+ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$jobs" -E '^e2e\.test_native_build$'
 
 echo "-- the same inputs through the native and the $triplet build, byte for byte"
-ctest --test-dir "$build" --output-on-failure -R '^e2e\.test_native_build$'
+ctest --test-dir "$build" --output-on-failure --no-tests=error -R '^e2e\.test_native_build$'
 
 echo "-- the package"
 (cd "$build" && cpack >/dev/null)

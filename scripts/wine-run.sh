@@ -9,7 +9,7 @@ if [ $# -lt 2 ]; then
   echo "usage: $0 WINE-PREFIX PROGRAM.exe [ARGUMENT...]" >&2
   exit 2
 fi
-prefix=$1
+prefix=$(realpath -m "$1")
 shift
 
 export WINEPREFIX=$prefix

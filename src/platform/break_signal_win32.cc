@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <thread>
 
 #include "platform/break_signal.h"
 #include "platform/failure.h"
@@ -44,5 +45,11 @@ void pollBreak() {
 }
 
 void resetBreak() { breakSeen = false; }
+
+// The system calls control handlers on a thread of its own; so does this, and it waits for the
+// handler to finish, so the break is seen by the time it returns.
+void pressBreakKey() {
+  std::thread([] { onControlEvent(CTRL_BREAK_EVENT); }).join();
+}
 
 }  // namespace sagmax

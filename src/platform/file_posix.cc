@@ -19,7 +19,7 @@ File openWith(const std::string& name, int flags) {
   do {
     descriptor = ::open(name.c_str(), flags | O_CLOEXEC, 0666);
   } while (descriptor < 0 && errno == EINTR);
-  if (descriptor < 0) failWithErrno("cannot open " + name);
+  if (descriptor < 0) failWithErrno("cannot open " + quoted(name));
   return File(descriptor, name);
 }
 
@@ -47,7 +47,7 @@ std::size_t File::read(char* buffer, std::size_t size) {
   for (;;) {
     const ssize_t got = ::read(descriptor_, buffer, size);
     if (got >= 0) return static_cast<std::size_t>(got);
-    if (errno != EINTR) failWithErrno("cannot read " + name_);
+    if (errno != EINTR) failWithErrno("cannot read " + quoted(name_));
   }
 }
 
@@ -56,7 +56,7 @@ void File::write(const char* data, std::size_t size) {
     const ssize_t done = ::write(descriptor_, data, size);
     if (done < 0) {
       if (errno == EINTR) continue;
-      failWithErrno("cannot write " + name_);
+      failWithErrno("cannot write " + quoted(name_));
     }
     data += done;
     size -= static_cast<std::size_t>(done);
@@ -65,7 +65,7 @@ void File::write(const char* data, std::size_t size) {
 
 std::int64_t File::length() const {
   struct stat status {};
-  if (::fstat(descriptor_, &status) != 0) failWithErrno("cannot measure " + name_);
+  if (::fstat(descriptor_, &status) != 0) failWithErrno("cannot measure " + quoted(name_));
   return static_cast<std::int64_t>(status.st_size);
 }
 
@@ -73,7 +73,7 @@ void File::close() {
   const int descriptor = std::exchange(descriptor_, -1);
   // On Linux the descriptor is released even when close() reports an error, so no retry.
   if (descriptor >= 0 && ::close(descriptor) != 0 && errno != EINTR) {
-    failWithErrno("cannot close " + name_);
+    failWithErrno("cannot close " + quoted(name_));
   }
 }
 
@@ -91,7 +91,7 @@ File openReadWrite(const std::string& name) {
   if (descriptor < 0 && (errno == EACCES || errno == EROFS || errno == EISDIR)) {
     descriptor = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   }
-  if (descriptor < 0) failWithErrno("cannot open " + name);
+  if (descriptor < 0) failWithErrno("cannot open " + quoted(name));
   return File(descriptor, name);
 }
 
@@ -99,7 +99,7 @@ File create(const std::string& name) { return openWith(name, O_WRONLY | O_CREAT 
 
 void remove(const std::string& name) {
   pollBreak();
-  if (::unlink(name.c_str()) != 0) failWithErrno("cannot remove " + name);
+  if (::unlink(name.c_str()) != 0) failWithErrno("cannot remove " + quoted(name));
 }
 
 bool sameFile(const std::string& a, const std::string& b) {

@@ -122,8 +122,8 @@ bool File::tryLock() {
   OVERLAPPED at{};
   at.Offset = 0;
   at.OffsetHigh = 0x7FFFFFFF;
-  if (::LockFileEx(handleOf(descriptor_), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
-                   1, 0, &at)) {
+  if (::LockFileEx(handleOf(descriptor_), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1,
+                   0, &at)) {
     return true;
   }
   if (::GetLastError() == ERROR_LOCK_VIOLATION) return false;
@@ -193,8 +193,7 @@ bool sameFile(const std::string& a, const std::string& b) {
   // The volume's serial number and the file's index name a file whatever path, letter case or
   // link leads to it. Backup semantics let a directory be opened too; no access is asked for.
   const auto identify = [](const std::string& name, BY_HANDLE_FILE_INFORMATION& information) {
-    const HANDLE handle =
-        openHandle(name, 0, kShareAll, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+    const HANDLE handle = openHandle(name, 0, kShareAll, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
     if (handle == INVALID_HANDLE_VALUE) return false;
     const bool known = ::GetFileInformationByHandle(handle, &information) != 0;
     ::CloseHandle(handle);

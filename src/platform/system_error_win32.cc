@@ -15,8 +15,8 @@ std::string systemMessage(DWORD error) {
   ::LocalFree(text);
   // The system ends its texts with CR LF (Wine with CR CR LF); a cause is one line, so every line
   // end goes, and so does the space some texts put before it. The text's own full stop stays.
-  while (!message.empty() && (message.back() == '\r' || message.back() == '\n' ||
-                              message.back() == ' ')) {
+  while (!message.empty() &&
+         (message.back() == '\r' || message.back() == '\n' || message.back() == ' ')) {
     message.pop_back();
   }
   for (char& c : message) {

@@ -123,7 +123,7 @@ std::string TextLineReader::readLine() {
 
 void TextLineReader::readLine(std::string& line) {
   line.clear();
-  if (atEnd()) throw Failure("cannot read " + file_.name(), "input past end");
+  if (atEnd()) throw Failure("cannot read " + quoted(file_.name()), "input past end");
   for (;;) {
     // A last line without an end is delivered like any other.
     if (!fill()) return;
@@ -133,7 +133,7 @@ void TextLineReader::readLine(std::string& line) {
     const auto run = static_cast<std::size_t>(stop - begin);
     // Checked before appending, so a malformed file cannot make the line grow without bound.
     if (line.size() + run > kMaxLineLength) {
-      throw Failure("cannot read " + file_.name(), "line too long");
+      throw Failure("cannot read " + quoted(file_.name()), "line too long");
     }
     line.append(begin, run);
     position_ += run;
@@ -161,7 +161,7 @@ void TextLineReader::skipSpaces() {
 }
 
 std::int16_t TextLineReader::readNumber() {
-  const std::string what = "cannot read a number from " + file_.name();
+  const std::string what = "cannot read a number from " + quoted(file_.name());
   if (atEnd()) throw Failure(what, "input past end");
   skipSpaces();
   std::string item;

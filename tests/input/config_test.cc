@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "support/scratch_dir.h"
 #include "platform/failure.h"
+#include "support/scratch_dir.h"
 
 namespace sagmax {
 namespace {
@@ -100,7 +100,7 @@ TEST(ReadConfigTest, MissingFileFailsNamingIt) {
     readConfig(fileName);
     ADD_FAILURE() << "readConfig did not fail";
   } catch (const Failure& failure) {
-    EXPECT_EQ(failure.whatFailed(), "cannot open " + fileName);
+    EXPECT_EQ(failure.whatFailed(), "cannot open " + sagmax::quoted(fileName));
   }
 }
 

@@ -194,7 +194,7 @@ TEST(EntryFileTest, MissingFileFailsNamingIt) {
     file.lookUp("1:");
     ADD_FAILURE() << "lookUp did not fail";
   } catch (const Failure& failure) {
-    EXPECT_EQ(failure.whatFailed(), "cannot open " + file.fileName);
+    EXPECT_EQ(failure.whatFailed(), "cannot open " + sagmax::quoted(file.fileName));
   }
 }
 

@@ -103,7 +103,7 @@ TEST(AnsiScreenWriter, DestinationInMissingDirectoryFails) {
     writeAnsiScreen(config, screen_test::kOrdinaryEntry);
     FAIL() << "no failure";
   } catch (const Failure& failure) {
-    EXPECT_EQ(failure.whatFailed(), "cannot open " + config.ansiPath);
+    EXPECT_EQ(failure.whatFailed(), "cannot open " + sagmax::quoted(config.ansiPath));
   }
   EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
 }

@@ -93,7 +93,7 @@ TEST(MonoScreenWriter, DestinationInMissingDirectoryFails) {
     writeMonoScreen(config, screen_test::kOrdinaryEntry);
     FAIL() << "no failure";
   } catch (const Failure& failure) {
-    EXPECT_EQ(failure.whatFailed(), "cannot open " + config.monoPath);
+    EXPECT_EQ(failure.whatFailed(), "cannot open " + sagmax::quoted(config.monoPath));
   }
   EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
 }

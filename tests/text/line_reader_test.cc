@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -45,7 +44,7 @@ std::vector<std::string> readAll(const std::string& path) {
     lines.push_back(line);
   }
   EXPECT_TRUE(reader.atEnd());
-  expectFailure([&] { reader.readLine(); }, "cannot read " + path, "input past end");
+  expectFailure([&] { reader.readLine(); }, "cannot read '" + path + "'", "input past end");
   reader.close();
   return lines;
 }
@@ -224,7 +223,7 @@ TEST(TextLineReader, LineLengthLimit) {
       EXPECT_EQ(reader.readLine(), "next");
       EXPECT_TRUE(reader.atEnd());
     } else {
-      expectFailure([&] { reader.readLine(line); }, "cannot read " + path, "line too long");
+      expectFailure([&] { reader.readLine(line); }, "cannot read '" + path + "'", "line too long");
     }
   }
 }
@@ -310,7 +309,8 @@ TEST(TextLineReader, ReadNumberFailures) {
     SCOPED_TRACE(c.bytes.substr(0, 20));
     const std::string path = dir.write("number.txt", c.bytes);
     TextLineReader reader(openRead(path));
-    expectFailure([&] { reader.readNumber(); }, "cannot read a number from " + path, c.reason);
+    expectFailure([&] { reader.readNumber(); }, "cannot read a number from '" + path + "'",
+                  c.reason);
   }
 }
 
@@ -361,7 +361,7 @@ TEST(TextLineReader, BreakKeyStopsALongScan) {
   resetBreak();
   reader.readLine();
   installBreakHandler();
-  ::raise(SIGINT);
+  pressBreakKey();
   EXPECT_THROW(
       {
         while (!reader.atEnd()) reader.readLine();

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <string>
 #include <vector>
 
@@ -115,7 +114,7 @@ TEST(TextLineWriter, AFullDiskFails) {
       writer.close();
     } catch (const Failure& failure) {
       failed = true;
-      EXPECT_EQ(failure.whatFailed(), "cannot write /dev/full");
+      EXPECT_EQ(failure.whatFailed(), "cannot write '/dev/full'");
       EXPECT_FALSE(failure.reason().empty());
     }
     EXPECT_TRUE(failed);
@@ -141,7 +140,7 @@ TEST(TextLineWriter, ADroppedWriterKeepsWhatItWasGiven) {
       if (c.breakAtClose) {
         resetBreak();
         installBreakHandler();
-        ::raise(SIGINT);
+        pressBreakKey();
         EXPECT_THROW(writer.close(), BreakRequested);
         resetBreak();
       }
