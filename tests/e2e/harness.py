@@ -4,6 +4,7 @@ import concurrent.futures
 import os
 import pwd
 import select
+import shlex
 import shutil
 import stat
 import subprocess
@@ -13,6 +14,9 @@ import unittest
 
 SAGMAX = os.environ["SAGMAX_BIN"]
 DATA = os.environ["SAGMAX_DATA"]
+# What runs the program when it was built for another system (Wine, QEMU), as a shell-quoted
+# prefix; empty for a native build.
+EMULATOR = tuple(shlex.split(os.environ.get("SAGMAX_EMULATOR", "")))
 SAMPLE_FILES = ("sagmax.cfg", "sagmax.dat", "sagmax.nfo")
 
 ESC = b"\x1b"
@@ -35,6 +39,34 @@ ERROR_NOTICE = ("ERROR: ", "Exiting SagMax.")
 
 # The six configuration lines by their field names, in file order.
 CONFIG_FIELDS = ("systemName", "reservedLine", "monoPath", "ansiPath", "ripCopyTail", "entryCount")
+
+
+def command(*arguments, program=None):
+    """The command line that runs sagmax (or another build of it) with the given arguments."""
+    if program is None:
+        return [*EMULATOR, SAGMAX, *arguments]
+    return [program, *arguments]
+
+
+def on_windows():
+    """True when the program under test is the Windows build (run here under Wine)."""
+    return SAGMAX.lower().endswith(".exe")
+
+
+def skip_on_windows(reason):
+    """Skips a test or a class under the Windows build, saying why it cannot apply there."""
+    return unittest.skipIf(on_windows(), f"not on Windows: {reason}")
+
+
+def system_reason(posix, windows):
+    """The system's words for a failure as the build under test reports them. The Windows
+    texts are the ones Wine gives; a Windows console words some of them differently."""
+    return windows if on_windows() else posix
+
+
+# The system's reasons that the tests' causes end with.
+NO_SUCH_FILE = system_reason("No such file or directory", "File not found.")
+NO_SUCH_DIRECTORY = system_reason("No such file or directory", "Path not found.")
 
 
 def crlf(*lines):
@@ -141,15 +173,17 @@ class Run:
         self.seconds = seconds
 
 
-def run_without_terminal(directory, timeout=30, env=None, prefix=(), stdout=subprocess.PIPE):
+def run_without_terminal(directory, timeout=30, env=None, prefix=(), stdout=subprocess.PIPE,
+                         program=None):
     """Runs sagmax as cron would: a new session with no controlling terminal, no input.
 
     prefix goes before the program on the command line (setpriv, say); stdout may be an open
-    file to send standard output somewhere other than a pipe, and Run.stdout is then None.
+    file to send standard output somewhere other than a pipe, and Run.stdout is then None;
+    program names another build of sagmax to run, natively, instead of the one under test.
     """
     started = time.monotonic()
     done = subprocess.run(
-        [*prefix, SAGMAX],
+        [*prefix, *command(program=program)],
         cwd=directory,
         stdin=subprocess.DEVNULL,
         stdout=stdout,
@@ -197,7 +231,7 @@ class StartedRun:
     def __init__(self, directory, prefix=()):
         self.started = time.monotonic()
         self.process = subprocess.Popen(
-            [*prefix, SAGMAX],
+            [*prefix, *command()],
             cwd=directory,
             stdin=subprocess.DEVNULL,
             stdout=subprocess.PIPE,
@@ -269,7 +303,7 @@ def unprivileged():
     except KeyError:
         raise unittest.SkipTest("running as root and there is no user nobody") from None
     prefix = (setpriv, f"--reuid={nobody.pw_uid}", f"--regid={nobody.pw_gid}", "--clear-groups")
-    probe = subprocess.run([*prefix, SAGMAX, "--version"], stdin=subprocess.DEVNULL,
+    probe = subprocess.run([*prefix, *command("--version")], stdin=subprocess.DEVNULL,
                            capture_output=True)
     if probe.returncode != 0:
         raise unittest.SkipTest(f"nobody cannot run {SAGMAX}: {probe.stderr!r}")

@@ -7,7 +7,7 @@ import typing
 import unittest
 
 from harness import (BANNER, BLANKS_AFTER_COPY, BLANKS_AROUND_COPY, CONFIG_FIELDS, DATA,
-                     ERROR_NOTICE, STATUS, ScratchTestCase, changes, config, crlf,
+                     ERROR_NOTICE, NO_SUCH_DIRECTORY, NO_SUCH_FILE, STATUS, ScratchTestCase, changes, config, crlf,
                      run_concurrently, run_prepared, run_without_terminal, sample_config)
 
 SAMPLE = sample_config()
@@ -52,15 +52,15 @@ AT_JOIN = BANNER + BLANKS_AROUND_COPY
 
 CASES = [
     Case("no configuration file", {"sagmax.cfg": None},
-         "cannot open sagmax.cfg: No such file or directory"),
+         f"cannot open 'sagmax.cfg': {NO_SUCH_FILE}"),
     Case("configuration of five lines",
          {"sagmax.cfg": crlf(*(SAMPLE[field] for field in CONFIG_FIELDS[:5]))},
-         "cannot read a number from sagmax.cfg: input past end"),
+         "cannot read a number from 'sagmax.cfg': input past end"),
     Case("sixth line of 40000", {"sagmax.cfg": config(entryCount="40000")},
-         "cannot read a number from sagmax.cfg: overflow"),
+         "cannot read a number from 'sagmax.cfg': overflow"),
     Case("MONO destination in a missing directory",
          {"sagmax.cfg": config(monoPath="missing/sagmono.asc")},
-         "cannot open missing/sagmono.asc: No such file or directory", after_good_run=True),
+         f"cannot open 'missing/sagmono.asc': {NO_SUCH_DIRECTORY}", after_good_run=True),
     Case("header one byte too long", {"sagmax.nfo": HEADER + b"\x1a"},
          f"sagmax.nfo is {len(HEADER) + 1} bytes, expected {len(HEADER)}: wrong length"),
     Case("header one byte short", {"sagmax.nfo": HEADER[:-1]},
@@ -70,14 +70,14 @@ CASES = [
          f"sagmax.nfo is 0 bytes, expected {len(HEADER)}: wrong length",
          written=("sagmax.nfo",), check=header_created_empty),
     Case("entry file missing", {"sagmax.dat": None},
-         "cannot open sagmax.dat: No such file or directory"),
+         f"cannot open 'sagmax.dat': {NO_SUCH_FILE}"),
     Case("final entry with three lines after its key",
          {"sagmax.cfg": config(entryCount="1"),
           "sagmax.dat": crlf("1:", "Early to bed", "and early to rise", "makes a sysop wise.")},
-         "cannot read sagmax.dat: input past end"),
+         "cannot read 'sagmax.dat': input past end"),
     Case("entry file line longer than 32766 bytes",
          {"sagmax.dat": crlf("1:", "x" * 40000, "b", "c", "d")},
-         "cannot read sagmax.dat: line too long"),
+         "cannot read 'sagmax.dat': line too long"),
     Case("tail of 96 characters", {"sagmax.cfg": config(ripCopyTail=" " + "r" * 95)},
          "cannot join the RIP screen: copy command longer than 124 characters",
          written=JOINED, printed=AT_JOIN, check=body_left_behind),

@@ -8,9 +8,10 @@ import time
 import typing
 import unittest
 
-from harness import (BANNER, BLANKS_AROUND_COPY, ERROR_NOTICE, Scratch, StartedRun, changes,
-                     config, crlf, run_concurrently, run_prepared, run_without_terminal,
-                     sample_config, unprivileged)
+from harness import (BANNER, BLANKS_AROUND_COPY, ERROR_NOTICE, NO_SUCH_DIRECTORY, NO_SUCH_FILE,
+                     Scratch, StartedRun, changes, config, crlf, on_windows, run_concurrently,
+                     run_prepared, run_without_terminal, sample_config, skip_on_windows,
+                     system_reason, unprivileged)
 
 SAMPLE = sample_config()
 MONO = SAMPLE["monoPath"]
@@ -36,6 +37,8 @@ class Case:
     stdout_to: typing.Optional[str] = None
     # Needed to run the case at all, or None.
     needs: typing.Optional[str] = None
+    # Why the case cannot apply to the Windows build, or None when it runs there too.
+    not_on_windows: typing.Optional[str] = None
 
 
 def with_config(**fields):
@@ -65,7 +68,9 @@ def run_case(case, prefix=(), owner=None):
 
 class FaultTable(unittest.TestCase):
     def check_cases(self, cases, **how):
-        runnable = [case for case in cases if case.needs is None or os.path.exists(case.needs)]
+        runnable = [case for case in cases
+                    if (case.needs is None or os.path.exists(case.needs))
+                    and not (on_windows() and case.not_on_windows)]
         for case, outcome in run_concurrently(lambda case: run_case(case, **how), runnable):
             with self.subTest(case.name):
                 if isinstance(outcome, Exception):
@@ -79,47 +84,53 @@ class FaultTable(unittest.TestCase):
         for case in cases:
             if case not in runnable:
                 with self.subTest(case.name):
+                    if on_windows() and case.not_on_windows:
+                        self.skipTest(f"not on Windows: {case.not_on_windows}")
                     self.skipTest(f"{case.needs} does not exist")
 
 
 class RefusedPaths(FaultTable):
     CASES = [
         Case("MONO screen on a full device", with_config(monoPath="/dev/full"),
-             "cannot write /dev/full: No space left on device", needs="/dev/full"),
+             "cannot write '/dev/full': No space left on device", needs="/dev/full",
+             not_on_windows="it has no /dev/full"),
         Case("MONO destination is a directory", make_directory_for_mono,
-             "cannot open screens: Is a directory"),
+             "cannot open 'screens': " + system_reason("Is a directory", "Access denied.")),
         Case("MONO path through a regular file", with_config(monoPath="sagmax.dat/x.asc"),
-             "cannot open sagmax.dat/x.asc: Not a directory"),
+             "cannot open 'sagmax.dat/x.asc': " + system_reason("Not a directory",
+                                                               "Path not found.")),
         Case("ANSI name of 300 characters", with_config(ansiPath=LONG_NAME),
-             f"cannot open {LONG_NAME}: File name too long", written=(MONO,)),
+             f"cannot open '{LONG_NAME}': "
+             + system_reason("File name too long", "File name is too long."), written=(MONO,)),
         Case("RIP destination in a missing directory",
              with_config(ripCopyTail=" missing/sagrip.rip"),
-             "cannot open missing/sagrip.rip: No such file or directory",
+             f"cannot open 'missing/sagrip.rip': {NO_SUCH_DIRECTORY}",
              written=(MONO, ANSI, "ripscrn.dat"), printed=BANNER + BLANKS_AROUND_COPY),
         Case("entry file deleted since the last run", lambda scratch: scratch.delete("sagmax.dat"),
-             "cannot open sagmax.dat: No such file or directory", after_good_run=True),
+             f"cannot open 'sagmax.dat': {NO_SUCH_FILE}", after_good_run=True),
         # The banner is the first thing written, so the run fails before any file is opened.
         Case("standard output on a full device", lambda scratch: None,
              "cannot write to standard output: No space left on device", printed=None,
-             stdout_to="/dev/full", needs="/dev/full"),
+             stdout_to="/dev/full", needs="/dev/full", not_on_windows="it has no /dev/full"),
     ]
 
     def test_each_fault_names_its_cause_and_leaves_the_rest_alone(self):
         self.check_cases(self.CASES)
 
 
+@skip_on_windows("POSIX permissions, and setpriv to run as a user whom they bind")
 class Permissions(FaultTable):
     """Permission faults, run as a user whom permissions bind (never root)."""
 
     CASES = [
         Case("read-only MONO screen", chmod(MONO, 0o444),
-             f"cannot open {MONO}: Permission denied", after_good_run=True),
+             f"cannot open '{MONO}': Permission denied", after_good_run=True),
         Case("unreadable entry file", chmod("sagmax.dat", 0o000),
-             "cannot open sagmax.dat: Permission denied"),
+             "cannot open 'sagmax.dat': Permission denied"),
         Case("unreadable configuration", chmod("sagmax.cfg", 0o000),
-             "cannot open sagmax.cfg: Permission denied"),
+             "cannot open 'sagmax.cfg': Permission denied"),
         Case("directory closed to new files", replace_screens_and_lock_directory,
-             "cannot open ripscrn.dat: Permission denied", written=(MONO, ANSI)),
+             "cannot open 'ripscrn.dat': Permission denied", written=(MONO, ANSI)),
     ]
 
     def setUp(self):
@@ -141,6 +152,7 @@ class Permissions(FaultTable):
         self.assertEqual(scratch.read(RIP)[: len(header)], header)
 
 
+@skip_on_windows("it has no signals; Ctrl-Break is a console event")
 class SignalsDuringThePause(unittest.TestCase):
     # signal, exit status, what follows the notice on standard output
     CASES = [
@@ -179,7 +191,7 @@ class SignalsDuringThePause(unittest.TestCase):
                 self.assertEqual(run.stdout, crlf(*BANNER, *ERROR_NOTICE, *after_notice))
                 self.assertNotIn(b"Hit any key", run.stdout)
                 self.assertEqual(run.stderr,
-                                 b"sagmax: cannot open sagmax.cfg: No such file or directory\n")
+                                 b"sagmax: cannot open 'sagmax.cfg': No such file or directory\n")
 
 
 if __name__ == "__main__":

@@ -9,7 +9,7 @@ import subprocess
 import tempfile
 import unittest
 
-from harness import DATA, SAGMAX, SAMPLE_FILES
+from harness import DATA, SAGMAX, SAMPLE_FILES, skip_on_windows
 
 BUILD = os.path.dirname(os.path.abspath(SAGMAX))
 SOURCE = os.path.dirname(os.path.abspath(DATA))
@@ -119,6 +119,7 @@ class InstalledTree:
         self.assertEqual(done.stderr, b"")
 
 
+@skip_on_windows("it installs from the zip; scripts/check-package-x86_64-w64-mingw32.sh checks that")
 @unittest.skipIf(missing_tools("cmake"), "cmake is not installed")
 class CMakeInstall(InstalledTree, unittest.TestCase):
     @classmethod
@@ -177,6 +178,7 @@ class CMakeInstall(InstalledTree, unittest.TestCase):
         self.assertEqual(parser["Install"]["WantedBy"], "timers.target")
 
 
+@skip_on_windows("a Debian package holds a Linux build")
 @unittest.skipIf(missing_tools("cmake", "cpack", "dpkg", "dpkg-deb"),
                  "cpack, dpkg or dpkg-deb is not installed")
 class DebianPackage(InstalledTree, unittest.TestCase):

@@ -8,7 +8,7 @@ import subprocess
 import time
 import uuid
 
-from harness import SAGMAX
+from harness import command
 
 ROWS = 25
 COLUMNS = 80
@@ -101,7 +101,7 @@ class TmuxRun:
                 "stty -g > .stty-before\n"
                 f"{before_run}\n"
                 "date +%s.%N > .started\n"
-                f"{shlex.quote(SAGMAX)}\n"
+                f"{shlex.join(command())}\n"
                 "echo $? > .status\n"
                 "date +%s.%N > .ended\n"
                 "stty -g > .stty-after\n"
