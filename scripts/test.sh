@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds sagmax and runs every test twice: once as built for use, and once built with the
 # address and undefined-behaviour sanitizers. In between: the benchmarks once on a small file,
-# only to show they still work; the run under valgrind; and a bounded fuzzing run.
+# only to show they still work; the run under valgrind; a bounded fuzzing run; and the Windows
+# cross-build with its tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -21,6 +22,9 @@ bash scripts/memcheck.sh
 
 echo "== fuzz the line reader, the configuration reader and the entry lookup, a minute each"
 bash scripts/fuzz.sh 60
+
+echo "== cross-build for Windows, tested under Wine"
+bash scripts/cross-test.sh x86_64-w64-mingw32
 
 echo "== build and test with the address and undefined-behaviour sanitizers"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DSAGMAX_SANITIZE=ON >/dev/null
