@@ -49,12 +49,9 @@ File adopt(HANDLE handle, const std::string& name) {
   return File(::HandleToLong(handle), name);
 }
 
-// Opens a file that must be a regular one; every open is a point where the run notices the
-// break key. A directory cannot be opened as a file
-// at all, so its refusal is told as what it is.
-File openRegular(const std::string& name, DWORD access, DWORD share, DWORD disposition) {
-  pollBreak();
-  const HANDLE handle = openHandle(name, access, share, disposition);
+// Wraps a handle just opened that must be a regular file. A directory cannot be opened as a
+// file at all, so its refusal is told as what it is.
+File adoptRegular(HANDLE handle, const std::string& name) {
   if (handle == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_ACCESS_DENIED &&
       isDirectory(name)) {
     failNotRegular(name);
@@ -62,6 +59,12 @@ File openRegular(const std::string& name, DWORD access, DWORD share, DWORD dispo
   File file = adopt(handle, name);
   if (!isRegular(handle)) failNotRegular(name);
   return file;
+}
+
+// Every open is a point where the run notices the break key.
+File openRegular(const std::string& name, DWORD access, DWORD share, DWORD disposition) {
+  pollBreak();
+  return adoptRegular(openHandle(name, access, share, disposition), name);
 }
 
 }  // namespace
@@ -156,13 +159,7 @@ File openReadWrite(const std::string& name) {
   if (handle == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_ACCESS_DENIED) {
     handle = openHandle(name, GENERIC_READ, kShareReadWrite, OPEN_EXISTING);
   }
-  if (handle == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_ACCESS_DENIED &&
-      isDirectory(name)) {
-    failNotRegular(name);
-  }
-  File file = adopt(handle, name);
-  if (!isRegular(handle)) failNotRegular(name);
-  return file;
+  return adoptRegular(handle, name);
 }
 
 // CreateFile never waits for a named pipe's server: with none it fails at once. Devices such
@@ -178,8 +175,7 @@ File createOwn(const std::string& name) {
   // be an ordinary file: anything else at the name is left as it was.
   const HANDLE handle = openHandle(name, GENERIC_WRITE, FILE_SHARE_READ, OPEN_ALWAYS,
                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT);
-  File file = adopt(handle, name);
-  if (!isRegular(handle)) failNotRegular(name);
+  File file = adoptRegular(handle, name);
   if (!::SetEndOfFile(handle)) failWithLastError("cannot empty " + quoted(name));
   return file;
 }

@@ -1,32 +1,21 @@
 #include <unistd.h>
 
-#include <cerrno>
+#include <cstdio>
 
 #include "platform/standard_streams.h"
 
 namespace sagmax {
-namespace {
 
-bool writeAll(int descriptor, std::string_view bytes) {
-  const char* data = bytes.data();
-  std::size_t size = bytes.size();
-  while (size > 0) {
-    const ssize_t done = ::write(descriptor, data, size);
-    if (done < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += done;
-    size -= static_cast<std::size_t>(done);
-  }
-  return true;
+// The C library's streams, flushed at once: on POSIX they translate nothing.
+bool writeStandardOutput(std::string_view bytes) {
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+  return std::fflush(stdout) == 0 && written && std::ferror(stdout) == 0;
 }
 
-}  // namespace
-
-bool writeStandardOutput(std::string_view bytes) { return writeAll(STDOUT_FILENO, bytes); }
-
-void writeStandardError(std::string_view bytes) { (void)writeAll(STDERR_FILENO, bytes); }
+void writeStandardError(std::string_view bytes) {
+  // Standard error is unbuffered, so this is one write.
+  (void)std::fwrite(bytes.data(), 1, bytes.size(), stderr);
+}
 
 bool standardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
 

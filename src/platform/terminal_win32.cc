@@ -3,6 +3,7 @@
 #include <atomic>
 #include <vector>
 
+#include "platform/handle_writer_win32.h"
 #include "platform/screen_commands.h"
 #include "platform/system_error_win32.h"
 #include "platform/terminal.h"
@@ -30,19 +31,6 @@ SavedConsole saved;
 
 bool valid(HANDLE handle) { return handle != INVALID_HANDLE_VALUE && handle != nullptr; }
 
-bool writeAll(HANDLE handle, std::string_view bytes) {
-  const char* data = bytes.data();
-  std::size_t size = bytes.size();
-  while (size > 0) {
-    const DWORD chunk = size > 0x10000 ? 0x10000 : static_cast<DWORD>(size);
-    DWORD done = 0;
-    if (!::WriteFile(handle, data, chunk, &done, nullptr) || done == 0) return false;
-    data += done;
-    size -= done;
-  }
-  return true;
-}
-
 // Called on the way out of the destructor and from the control handler's thread when the
 // window is closed or the session ends; whichever comes first does it.
 void giveBackConsole() {
@@ -50,7 +38,7 @@ void giveBackConsole() {
   if (saved.screenSaved) {
     // With virtual-terminal processing on, the rendition lives in the terminal; reset it first
     // so our last colour (which may blink) does not stay for the command prompt.
-    if (saved.screenModeChanged) (void)writeAll(saved.screen, kResetAttributes);
+    if (saved.screenModeChanged) (void)writeWhole(saved.screen, kResetAttributes);
     ::SetConsoleTextAttribute(saved.screen, saved.attributes);
     ::SetConsoleCursorInfo(saved.screen, &saved.cursor);
   }
@@ -137,14 +125,14 @@ class Win32Terminal final : public Terminal {
   void control(std::string_view sequence) override {
     if (!valid(screen_)) return;
     if (virtualTerminal_) {
-      if (!writeAll(screen_, sequence)) failWithLastError("cannot write to the terminal");
+      if (!writeWhole(screen_, sequence)) failWithLastError("cannot write to the terminal");
       return;
     }
     for (const ScreenCommand& command : commands_.read(sequence)) carryOut(command);
   }
 
   void text(std::string_view bytes) override {
-    if (!valid(output_) || !writeAll(output_, bytes)) {
+    if (!valid(output_) || !writeWhole(output_, bytes)) {
       failWithLastError("cannot write to standard output");
     }
   }
