@@ -35,21 +35,27 @@ TEST(ScreenCommandReader, ReadsTheConsoleSequences) {
     Commands want;
   };
   const std::vector<Case> cases{
-      {"clear in light grey", sgrForColour(kLightGrey, kBlack) + "\x1b[2J\x1b[1;1H",
+      {"clear in light grey",
+       sgrForColour(kLightGrey, kBlack) + "\x1b[2J\x1b[1;1H",
        {colour(7), {ScreenCommand::kClear}, {ScreenCommand::kMoveTo, 1, 1}}},
       {"two-digit row and column", "\x1b[17;58H", {{ScreenCommand::kMoveTo, 17, 58}}},
-      {"missing or zero positions are 1", "\x1b[H\x1b[;5H\x1b[0;0f",
+      {"missing or zero positions are 1",
+       "\x1b[H\x1b[;5H\x1b[0;0f",
        {{ScreenCommand::kMoveTo, 1, 1},
         {ScreenCommand::kMoveTo, 1, 5},
         {ScreenCommand::kMoveTo, 1, 1}}},
-      {"cursor", "\x1b[?25l\x1b[?25h",
+      {"cursor",
+       "\x1b[?25l\x1b[?25h",
        {{ScreenCommand::kHideCursor}, {ScreenCommand::kShowCursor}}},
       {"an empty rendition resets", "\x1b[1;5;31m\x1b[m", {colour(12 + 16), colour(7)}},
       {"steady and normal again", "\x1b[1;5;32m\x1b[22;25m", {colour(10 + 16), colour(2)}},
       {"default colours", "\x1b[34;44m\x1b[39;49m", {colour(1, 1), colour(7)}},
       // Erasing part of the screen, or a sequence cut off at the end, changes nothing.
       {"other sequences pass", "\x1b[0J\x1b[K\x1b[5A\x1b[?7h\x1b[12", {}},
-      {"bytes outside sequences pass", "x\x1b" "y\x1b[2J", {{ScreenCommand::kClear}}},
+      {"bytes outside sequences pass",
+       "x\x1b"
+       "y\x1b[2J",
+       {{ScreenCommand::kClear}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
