@@ -3,6 +3,7 @@
 #include <atomic>
 #include <vector>
 
+#include "platform/failure.h"
 #include "platform/handle_writer_win32.h"
 #include "platform/screen_commands.h"
 #include "platform/system_error_win32.h"
@@ -132,9 +133,10 @@ class Win32Terminal final : public Terminal {
   }
 
   void text(std::string_view bytes) override {
-    if (!valid(output_) || !writeWhole(output_, bytes)) {
-      failWithLastError("cannot write to standard output");
-    }
+    if (writeWhole(output_, bytes)) return;
+    // A process started without standard handles has none to write to, and no error code.
+    if (!valid(output_)) throw Failure("cannot write to standard output", "there is none");
+    failWithLastError("cannot write to standard output");
   }
 
   std::size_t waitingKeys() override {
