@@ -56,7 +56,7 @@ BOOL WINAPI onConsoleEnd(DWORD event) {
 }
 
 // Opens the process's console device when a standard stream is redirected away from it; none
-// when the process has no console (the run from Task Scheduler).
+// when the process has no console at all (a task started without one).
 HANDLE openConsoleDevice(const char* name) {
   return ::CreateFileA(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                        nullptr, OPEN_EXISTING, 0, nullptr);
