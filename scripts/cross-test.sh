@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Cross-builds sagmax for one target, given by its triplet (the name of a toolchain file in
-# cmake/toolchains/, such as aarch64-linux-gnu), and tests it there through the toolchain's
-# emulator: the unit tests, the end-to-end tests, the same screens as the build for this
-# machine byte for byte, and the Debian package (for a Linux target), which is left in
-# build-<triplet>/.
+# cmake/toolchains/, such as aarch64-linux-gnu or x86_64-w64-mingw32), and tests it there
+# through the toolchain's emulator (QEMU for ARM, Wine for Windows): the unit tests, the
+# end-to-end tests, the same screens as the build for this machine byte for byte, and the
+# package (a .deb for a Linux target, the zip for Windows), which is left in build-<triplet>/.
 #
-# GoogleTest is built from Debian's source package with the same toolchain into
+# GoogleTest is built once from Debian's source package with the same toolchain into
 # build-<triplet>/googletest. The build for this machine, in build/, is configured when it is
 # missing and brought up to date.
 set -euo pipefail
@@ -27,15 +27,17 @@ bash scripts/install-deps.sh
 
 jobs=$(nproc)
 build=$PWD/build-$triplet
-googletest_source=/usr/src/googletest
 googletest=$build/googletest
 
 echo "-- GoogleTest for $triplet"
-cmake -S "$googletest_source" -B "$build/googletest-build" \
-  -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_INSTALL_PREFIX="$googletest" -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON >/dev/null
-cmake --build "$build/googletest-build" -j "$jobs" >/dev/null
-cmake --install "$build/googletest-build" >/dev/null
+if [ ! -e "$googletest/.installed" ]; then
+  cmake -S /usr/src/googletest -B "$build/googletest-build" \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$googletest" -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON >/dev/null
+  cmake --build "$build/googletest-build" -j "$jobs" >/dev/null
+  cmake --install "$build/googletest-build" >/dev/null
+  touch "$googletest/.installed"
+fi
 
 echo "-- the program for this machine, to compare the screens with"
 if [ ! -f build/CMakeCache.txt ]; then
@@ -43,19 +45,25 @@ if [ ! -f build/CMakeCache.txt ]; then
 fi
 cmake --build build -j "$jobs" --target sagmax >/dev/null
 
-echo "-- sagmax for $triplet"
+echo "-- sagmax for $triplet, and its tests through the emulator"
 # The toolchain's find-root rules search only below the cross root, so the GoogleTest prefix
 # is made a root of its own too.
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_PREFIX_PATH="$googletest" -DCMAKE_FIND_ROOT_PATH="$googletest" \
+  -DCMAKE_PREFIX_PATH="$googletest" -DCMAKE_FIND_ROOT_PATH="$googletest" -DBUILD_TESTING=ON \
   -DSAGMAX_BENCHMARKS=OFF -DSAGMAX_REFERENCE_BIN="$PWD/build/sagmax" >/dev/null
 cmake --build "$build" -j "$jobs"
-ctest --test-dir "$build" --output-on-failure -j "$jobs"
+ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$jobs"
 
-# A Debian package is made for the targets whose toolchain file names their Debian architecture.
+echo "-- the package for $triplet"
+# A Debian package for the targets whose toolchain file names their Debian architecture; the
+# project's own generator (the zip) for the rest.
 if grep -q '^set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ' "$toolchain"; then
-  echo "-- the Debian package for $triplet"
   rm -f "$build"/sagmax_*.deb
   (cd "$build" && cpack -G DEB >/dev/null)
   ls "$build"/sagmax_*.deb
+else
+  (cd "$build" && cpack >/dev/null)
+fi
+if [ -f "scripts/check-package-$triplet.sh" ]; then
+  bash "scripts/check-package-$triplet.sh" "$build"
 fi

@@ -27,6 +27,8 @@ test_packages=(
   g++-arm-linux-gnueabihf                     # the armhf build,
   qemu-user googletest                        # both run under QEMU, GoogleTest built for them
   procps                                      # pgrep finds the run on a terminal to signal it
+  g++-mingw-w64-x86-64-posix                  # scripts/cross-test.sh: the Windows build,
+  wine wine64                                 # run under Wine
 )
 
 if [ "${1:-}" = "--run" ]; then

@@ -9,6 +9,7 @@
 #include "input/entry_file.h"
 #include "platform/failure.h"
 #include "platform/file.h"
+#include "platform/path.h"
 #include "screens/rip_screen_builder.h"
 #include "screens/screen_destinations.h"
 #include "text/line_reader.h"
@@ -33,7 +34,7 @@ std::optional<std::string> ownFileAt(const std::string& path) {
 }
 
 std::string targetProblem(ScreenTarget target, const std::string& path) {
-  const std::string folder = quotedText(folderOf(path));
+  const std::string folder = quotedText(directoryOf(path));
   switch (target) {
     case ScreenTarget::kWritable:
       break;
@@ -68,7 +69,7 @@ void checkScreenPath(Place place, const std::string& what, const std::string& pa
   }
   const ScreenTarget target = probeScreenTarget(path);
   if (target == ScreenTarget::kWritable) {
-    report.say(place, intro + ", in the folder " + quotedText(folderOf(path)) +
+    report.say(place, intro + ", in the folder " + quotedText(directoryOf(path)) +
                           ", which exists and is writable");
     return;
   }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 namespace sagmax {
 
@@ -14,9 +13,6 @@ enum class ScreenTarget {
   kIsAFolder,
   kFileNotWritable,
 };
-
-// The folder a screen path lands in: everything before its last "/", or "." for a bare name.
-std::string folderOf(std::string_view path);
 
 // Looks at the path's folder and at the file itself, if it exists, as the user running the
 // check.

@@ -15,4 +15,8 @@ void pollBreak();
 // Forgets an earlier break; for tests.
 void resetBreak();
 
+// Presses the break key as the system delivers it (SIGINT, or the console's Ctrl-Break event on
+// Windows), through the handler installed above; for tests.
+void pressBreakKey();
+
 }  // namespace sagmax

@@ -31,4 +31,6 @@ void pollBreak() {
 
 void resetBreak() { breakFlag = 0; }
 
+void pressBreakKey() { ::raise(SIGINT); }
+
 }  // namespace sagmax

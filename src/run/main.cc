@@ -1,11 +1,12 @@
-#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "check/check_report.h"
 #include "check/file_check.h"
+#include "platform/standard_streams.h"
 #include "platform/terminal.h"
 #include "run/run_sequence.h"
 
@@ -30,32 +31,36 @@ constexpr std::string_view kVersion = "sagmax " SAGMAX_VERSION "\n";
 // Writes an answer to --help or --version; a failed write (a full disk, a closed pipe) is an
 // error like any other.
 int answer(std::string_view text) {
-  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-  if (std::fflush(stdout) == 0 && written && std::ferror(stdout) == 0) {
-    return sagmax::ExitSuccess;
-  }
-  std::fputs("sagmax: cannot write to standard output\n", stderr);
+  if (sagmax::writeStandardOutput(text)) return sagmax::ExitSuccess;
+  sagmax::writeStandardError("sagmax: cannot write to standard output\n");
   return sagmax::ExitFailure;
 }
 
-// Prints the report of sagmax --check line by line as it comes, so a huge entry file's
+// Prints the report of sagmax --check as it comes, a buffer at a time, so a huge entry file's
 // findings need no memory; the status says whether any error was found.
 int check() {
+  constexpr std::size_t kFlushAt = 64 * 1024;
+  std::string pending;
   bool written = true;
+  auto flush = [&] {
+    written = sagmax::writeStandardOutput(pending) && written;
+    pending.clear();
+  };
   sagmax::CheckReport report([&](std::string_view line) {
-    written = written && std::fwrite(line.data(), 1, line.size(), stdout) == line.size() &&
-              std::fputc('\n', stdout) != EOF;
+    pending.append(line).push_back('\n');
+    if (pending.size() >= kFlushAt) flush();
   });
   try {
     sagmax::checkFiles(report);
   } catch (const std::exception& error) {
     // Every failure to read a file is a finding; this is running out of memory, say.
-    std::fflush(stdout);
-    std::fprintf(stderr, "sagmax: internal error: %s\n", error.what());
+    flush();
+    sagmax::writeStandardError("sagmax: internal error: " + std::string(error.what()) + "\n");
     return sagmax::ExitFailure;
   }
-  if (std::fflush(stdout) != 0 || !written || std::ferror(stdout) != 0) {
-    std::fputs("sagmax: cannot write to standard output\n", stderr);
+  flush();
+  if (!written) {
+    sagmax::writeStandardError("sagmax: cannot write to standard output\n");
     return sagmax::ExitFailure;
   }
   return report.errors() == 0 ? sagmax::ExitSuccess : sagmax::ExitFailure;

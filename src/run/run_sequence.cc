@@ -1,8 +1,5 @@
 #include "run/run_sequence.h"
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <exception>
 #include <string>
 
@@ -12,6 +9,7 @@
 #include "platform/break_signal.h"
 #include "platform/clock.h"
 #include "platform/file.h"
+#include "platform/standard_streams.h"
 #include "run/run_lock.h"
 #include "screens/ansi_screen_writer.h"
 #include "screens/mono_screen_writer.h"
@@ -50,10 +48,8 @@ void runSteps(Terminal& terminal, OperatorConsole& console, File& runLock) {
 }
 
 void reportCause(const Failure& failure) {
-  if (::isatty(STDERR_FILENO) == 1) return;
-  const std::string line = "sagmax: " + std::string(failure.what()) + "\n";
-  // Nothing is left to do if standard error cannot take it either.
-  (void)!::write(STDERR_FILENO, line.data(), line.size());
+  if (standardErrorIsTerminal()) return;
+  writeStandardError("sagmax: " + std::string(failure.what()) + "\n");
 }
 
 }  // namespace

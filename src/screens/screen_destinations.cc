@@ -5,33 +5,11 @@
 #include "input/entry_file.h"
 #include "platform/failure.h"
 #include "platform/file.h"
+#include "platform/path.h"
 #include "text/trim.h"
 
 namespace sagmax {
 namespace {
-
-bool isSeparator(char c) {
-#ifdef _WIN32
-  if (c == '\\' || c == ':') return true;
-#endif
-  return c == '/';
-}
-
-// "dir/name" splits into "dir" and "name", "name" into "." and "name", "/name" into "/".
-std::string directoryOf(const std::string& path) {
-  std::size_t end = path.size();
-  while (end > 0 && !isSeparator(path[end - 1])) --end;
-  if (end == 0) return ".";
-  std::size_t last = end;
-  while (last > 1 && isSeparator(path[last - 2])) --last;
-  return path.substr(0, last == 1 ? 1 : last - 1);
-}
-
-std::string lastNameOf(const std::string& path) {
-  std::size_t start = path.size();
-  while (start > 0 && !isSeparator(path[start - 1])) --start;
-  return path.substr(start);
-}
 
 // One screen path and the line of sagmax.cfg it came from.
 void checkOne(const std::string& path, const std::string& what, int line,

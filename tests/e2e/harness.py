@@ -81,6 +81,32 @@ def emulated():
     return bool(EMULATOR)
 
 
+def command(*arguments):
+    """The command line that runs sagmax with the given arguments."""
+    return [*COMMAND, *arguments]
+
+
+def on_windows():
+    """True when the program under test is the Windows build (run here under Wine)."""
+    return SAGMAX.lower().endswith(".exe")
+
+
+def skip_on_windows(reason):
+    """Skips a test or a class under the Windows build, saying why it cannot apply there."""
+    return unittest.skipIf(on_windows(), f"not on Windows: {reason}")
+
+
+def system_reason(posix, windows):
+    """The system's words for a failure as the build under test reports them. The Windows
+    texts are the ones Wine gives; a Windows console words some of them differently."""
+    return windows if on_windows() else posix
+
+
+# The system's reasons that the tests' causes end with.
+NO_SUCH_FILE = system_reason("No such file or directory", "File not found.")
+NO_SUCH_DIRECTORY = system_reason("No such file or directory", "Path not found.")
+
+
 def crlf(*lines):
     """The given lines as DOS text: every line ends with CR LF."""
     return b"".join(line.encode("latin-1") + b"\r\n" for line in lines)

@@ -7,7 +7,7 @@ import subprocess
 import time
 import unittest
 
-from harness import COMMAND, ScratchTestCase
+from harness import NO_SUCH_FILE, ScratchTestCase, command, skip_on_windows
 
 USAGE_FIRST_LINE = b"Usage: sagmax [--check | --help | --version]\n"
 VERSION = b"sagmax 1.1\n"
@@ -19,7 +19,7 @@ SCREEN_SIZES = {"sagmono.asc": 707 + 17, "sagansi.ans": 975 + 17, "sagrip.rip": 
 
 def run(directory, *arguments, stdout=subprocess.PIPE, timeout=30):
     started = time.monotonic()
-    done = subprocess.run([*COMMAND, *arguments], cwd=directory, stdin=subprocess.DEVNULL,
+    done = subprocess.run(command(*arguments), cwd=directory, stdin=subprocess.DEVNULL,
                           stdout=stdout, stderr=subprocess.PIPE, start_new_session=True,
                           timeout=timeout)
     return done, time.monotonic() - started
@@ -30,7 +30,7 @@ def run_on_pseudo_terminal(directory, *arguments, timeout=30):
     every byte it sent to the terminal."""
     leader, follower = pty.openpty()
     try:
-        process = subprocess.Popen([*COMMAND, *arguments], cwd=directory, stdin=follower,
+        process = subprocess.Popen(command(*arguments), cwd=directory, stdin=follower,
                                    stdout=follower, stderr=follower, start_new_session=True)
     finally:
         os.close(follower)
@@ -80,7 +80,7 @@ class EmptyDirectory(ScratchTestCase):
         done, _ = run(self.scratch.path, "foo", "--check", "--version")
         self.assertEqual(done.returncode, 1)
         self.assertTrue(done.stdout.startswith(
-            b"sagmax.cfg: error: cannot open 'sagmax.cfg': No such file or directory"), done.stdout)
+            f"sagmax.cfg: error: cannot open 'sagmax.cfg': {NO_SUCH_FILE}".encode()), done.stdout)
         self.assertEqual(self.scratch.listing(), {})
 
     def test_check_in_an_empty_directory_reports_every_file_and_creates_none(self):
@@ -93,6 +93,7 @@ class EmptyDirectory(ScratchTestCase):
         self.assertIn(b"sagmax.nfo: error: the RIP header is missing", done.stdout)
         self.assertEqual(self.scratch.listing(), {})
 
+    @skip_on_windows("a pseudo-terminal is a Unix device, not a console")
     def test_answers_on_a_terminal_without_any_control_sequence(self):
         # Opening the terminal would hide the cursor and clear the screen; only the text may
         # arrive, its line ends turned into CR LF by the terminal itself.
@@ -122,7 +123,7 @@ class EmptyDirectory(ScratchTestCase):
         self.assertIn(b"SageMaximsForTomorrow   (v 1.1)       Mar. 21, 1994\r\n", done.stdout)
         self.assertIn(b"Exiting SagMax.\r\n", done.stdout)
         self.assertEqual(done.stderr,
-                         b"sagmax: cannot open 'sagmax.cfg': No such file or directory\n")
+                         f"sagmax: cannot open 'sagmax.cfg': {NO_SUCH_FILE}\n".encode())
         self.assertEqual(self.scratch.listing(), {})
 
 

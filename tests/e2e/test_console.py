@@ -7,7 +7,7 @@ import time
 import unittest
 
 import tmux_screen
-from harness import Scratch, needs_tools
+from harness import Scratch, needs_tools, skip_on_windows
 
 BANNER = [
     # row, column, colour, text
@@ -20,6 +20,8 @@ BANNER = [
 ]
 
 
+@skip_on_windows("tmux is a Unix terminal, and Wine's console drawn on one is no Windows "
+                 "console: it neither shows every row nor passes keys on as console events")
 @needs_tools("tmux")
 class ConsoleTestCase(unittest.TestCase):
     sample = False

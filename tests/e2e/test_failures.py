@@ -7,7 +7,8 @@ import typing
 import unittest
 
 from harness import (BANNER, BLANKS_AFTER_COPY, BLANKS_AROUND_COPY, CONFIG_FIELDS, DATA,
-                     ERROR_NOTICE, STATUS, Scratch, ScratchTestCase, changes, config, crlf,
+                     ERROR_NOTICE, NO_SUCH_DIRECTORY, NO_SUCH_FILE, STATUS, Scratch, ScratchTestCase,
+                     changes, config, crlf,
                      run_concurrently, run_prepared, run_without_terminal, sample_config)
 
 SAMPLE = sample_config()
@@ -52,7 +53,7 @@ AT_JOIN = BANNER + BLANKS_AROUND_COPY
 
 CASES = [
     Case("no configuration file", {"sagmax.cfg": None},
-         "cannot open 'sagmax.cfg': No such file or directory"),
+         f"cannot open 'sagmax.cfg': {NO_SUCH_FILE}"),
     Case("configuration of five lines",
          {"sagmax.cfg": crlf(*(SAMPLE[field] for field in CONFIG_FIELDS[:5]))},
          "cannot read a number from 'sagmax.cfg': input past end"),
@@ -60,7 +61,7 @@ CASES = [
          "cannot read a number from 'sagmax.cfg': overflow"),
     Case("MONO destination in a missing directory",
          {"sagmax.cfg": config(monoPath="missing/sagmono.asc")},
-         "cannot open 'missing/sagmono.asc': No such file or directory", after_good_run=True),
+         f"cannot open 'missing/sagmono.asc': {NO_SUCH_DIRECTORY}", after_good_run=True),
     Case("header one byte too long", {"sagmax.nfo": HEADER + b"\x1a"},
          f"'sagmax.nfo' is {len(HEADER) + 1} bytes, expected {len(HEADER)}: wrong length"),
     Case("header one byte short", {"sagmax.nfo": HEADER[:-1]},
@@ -70,7 +71,7 @@ CASES = [
          f"'sagmax.nfo' is 0 bytes, expected {len(HEADER)}: wrong length",
          written=("sagmax.nfo",), check=header_created_empty),
     Case("entry file missing", {"sagmax.dat": None},
-         "cannot open 'sagmax.dat': No such file or directory"),
+         f"cannot open 'sagmax.dat': {NO_SUCH_FILE}"),
     Case("final entry with three lines after its key",
          {"sagmax.cfg": config(entryCount="1"),
           "sagmax.dat": crlf("1:", "Early to bed", "and early to rise", "makes a sysop wise.")},

@@ -8,9 +8,10 @@ import time
 import typing
 import unittest
 
-from harness import (BANNER, BLANKS_AROUND_COPY, ERROR_NOTICE, Scratch, StartedRun, changes,
-                     config, crlf, run_concurrently, run_prepared, run_without_terminal,
-                     sample_config, unprivileged)
+from harness import (BANNER, BLANKS_AROUND_COPY, ERROR_NOTICE, NO_SUCH_DIRECTORY, NO_SUCH_FILE,
+                     Scratch, StartedRun, changes, config, crlf, on_windows, run_concurrently,
+                     run_prepared, run_without_terminal, sample_config, skip_on_windows,
+                     system_reason, unprivileged)
 
 SAMPLE = sample_config()
 MONO = SAMPLE["monoPath"]
@@ -38,6 +39,8 @@ class Case:
     needs: typing.Optional[str] = None
     # Goes before the program on its command line, as a shell's ulimit would.
     prefix: tuple = ()
+    # Why the case cannot apply to the Windows build, or None when it runs there too.
+    not_on_windows: typing.Optional[str] = None
 
 
 def with_config(**fields):
@@ -95,7 +98,9 @@ NO_FILE_SIZE = ("sh", "-c", 'ulimit -f 0 && exec "$0" "$@"')
 
 class FaultTable(unittest.TestCase):
     def check_cases(self, cases, **how):
-        runnable = [case for case in cases if case.needs is None or os.path.exists(case.needs)]
+        runnable = [case for case in cases
+                    if (case.needs is None or os.path.exists(case.needs))
+                    and not (on_windows() and case.not_on_windows)]
         for case, outcome in run_concurrently(lambda case: run_case(case, **how), runnable):
             with self.subTest(case.name):
                 if isinstance(outcome, Exception):
@@ -109,52 +114,63 @@ class FaultTable(unittest.TestCase):
         for case in cases:
             if case not in runnable:
                 with self.subTest(case.name):
+                    if on_windows() and case.not_on_windows:
+                        self.skipTest(f"not on Windows: {case.not_on_windows}")
                     self.skipTest(f"{case.needs} does not exist")
 
 
 class RefusedPaths(FaultTable):
     CASES = [
         Case("MONO screen on a full device", with_config(monoPath="/dev/full"),
-             "cannot write '/dev/full': No space left on device", needs="/dev/full"),
+             "cannot write '/dev/full': No space left on device", needs="/dev/full",
+             not_on_windows="it has no /dev/full"),
         Case("MONO destination is a directory", make_directory_for_mono,
-             "cannot open 'screens': Is a directory"),
+             "cannot open 'screens': " + system_reason("Is a directory", "Access denied.")),
         Case("MONO path through a regular file", with_config(monoPath="sagmax.dat/x.asc"),
-             "cannot open 'sagmax.dat/x.asc': Not a directory"),
+             "cannot open 'sagmax.dat/x.asc': " + system_reason("Not a directory",
+                                                               "Path not found.")),
         Case("ANSI name of 300 characters", with_config(ansiPath=LONG_NAME),
-             f"cannot open '{LONG_NAME}': File name too long", written=(MONO,)),
+             f"cannot open '{LONG_NAME}': "
+             + system_reason("File name too long", "File name is too long."), written=(MONO,)),
         Case("RIP destination in a missing directory",
              with_config(ripCopyTail=" missing/sagrip.rip"),
-             "cannot open 'missing/sagrip.rip': No such file or directory",
+             f"cannot open 'missing/sagrip.rip': {NO_SUCH_DIRECTORY}",
              written=(MONO, ANSI, "ripscrn.dat"), printed=BANNER + BLANKS_AROUND_COPY),
         Case("entry file deleted since the last run", lambda scratch: scratch.delete("sagmax.dat"),
-             "cannot open 'sagmax.dat': No such file or directory", after_good_run=True),
+             f"cannot open 'sagmax.dat': {NO_SUCH_FILE}", after_good_run=True),
         Case("MONO destination a named pipe no one reads", make_pipe("pipe.asc", monoPath="pipe.asc"),
-             "cannot open 'pipe.asc': named pipe with no reader"),
+             "cannot open 'pipe.asc': named pipe with no reader",
+             not_on_windows="it has no named pipes in the file system"),
         Case("entry file a link to /dev/zero", make_link("sagmax.dat", "/dev/zero"),
-             "'sagmax.dat' is not a regular file", needs="/dev/zero"),
+             "'sagmax.dat' is not a regular file", needs="/dev/zero",
+             not_on_windows="it has no /dev/zero"),
         Case("entry file a named pipe", make_pipe("sagmax.dat"),
-             "'sagmax.dat' is not a regular file"),
+             "'sagmax.dat' is not a regular file", not_on_windows="it has no named pipes in the file system"),
         Case("configuration a named pipe", make_pipe("sagmax.cfg"),
-             "'sagmax.cfg' is not a regular file"),
+             "'sagmax.cfg' is not a regular file", not_on_windows="it has no named pipes in the file system"),
         Case("configuration a directory", make_directory("sagmax.cfg"),
              "'sagmax.cfg' is not a regular file"),
-        Case("header a named pipe", make_pipe("sagmax.nfo"), "'sagmax.nfo' is not a regular file"),
+        Case("header a named pipe", make_pipe("sagmax.nfo"), "'sagmax.nfo' is not a regular file",
+             not_on_windows="it has no named pipes in the file system"),
         Case("header a directory", make_directory("sagmax.nfo"),
              "'sagmax.nfo' is not a regular file"),
         Case("header a link to /dev/null", make_link("sagmax.nfo", "/dev/null"),
-             "'sagmax.nfo' is not a regular file", needs="/dev/null"),
+             "'sagmax.nfo' is not a regular file", needs="/dev/null",
+             not_on_windows="it has no /dev/null"),
         Case("file-size limit of 0", lambda scratch: None,
-             f"cannot write '{MONO}': File too large", written=(MONO,), prefix=NO_FILE_SIZE),
+             f"cannot write '{MONO}': File too large", written=(MONO,), prefix=NO_FILE_SIZE,
+             not_on_windows="it has no file-size limit"),
         # The banner is the first thing written, so the run fails before any file is opened.
         Case("standard output on a full device", lambda scratch: None,
              "cannot write to standard output: No space left on device", printed=None,
-             stdout_to="/dev/full", needs="/dev/full"),
+             stdout_to="/dev/full", needs="/dev/full", not_on_windows="it has no /dev/full"),
     ]
 
     def test_each_fault_names_its_cause_and_leaves_the_rest_alone(self):
         self.check_cases(self.CASES)
 
 
+@skip_on_windows("POSIX permissions, and setpriv to run as a user whom they bind")
 class Permissions(FaultTable):
     """Permission faults, run as a user whom permissions bind (never root)."""
 
@@ -188,6 +204,7 @@ class Permissions(FaultTable):
         self.assertEqual(scratch.read(RIP)[: len(header)], header)
 
 
+@skip_on_windows("it has no signals; Ctrl-Break is a console event")
 class SignalsDuringThePause(unittest.TestCase):
     # signal, exit status, what follows the notice on standard output
     CASES = [
@@ -245,6 +262,7 @@ def fill_a_pipe_no_one_empties(scratch):
     return reader
 
 
+@skip_on_windows("it has no signals, no named pipes in the file system and no /dev/null")
 class NoWaitWithoutEnd(unittest.TestCase):
     """Pipes that could keep a run waiting for ever, each with the break key sent a second
     after the start."""

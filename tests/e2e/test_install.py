@@ -11,7 +11,7 @@ import subprocess
 import tempfile
 import unittest
 
-from harness import DATA, EMULATOR, SAGMAX, SAMPLE_FILES, needs_tools
+from harness import DATA, EMULATOR, SAGMAX, SAMPLE_FILES, needs_tools, skip_on_windows
 
 BUILD = os.path.dirname(os.path.abspath(SAGMAX))
 SOURCE = os.path.dirname(os.path.abspath(DATA))
@@ -144,6 +144,7 @@ class InstalledTree:
         self.assertEqual(done.stderr, b"")
 
 
+@skip_on_windows("it installs from the zip; scripts/check-package-x86_64-w64-mingw32.sh checks that")
 @needs_tools("cmake")
 class CMakeInstall(InstalledTree, unittest.TestCase):
     @classmethod
@@ -202,6 +203,7 @@ class CMakeInstall(InstalledTree, unittest.TestCase):
         self.assertEqual(parser["Install"]["WantedBy"], "timers.target")
 
 
+@skip_on_windows("a Debian package holds a Linux build")
 @needs_tools("cmake", "cpack", "dpkg", "dpkg-deb")
 class DebianPackage(InstalledTree, unittest.TestCase):
     @classmethod

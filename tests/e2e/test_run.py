@@ -5,7 +5,7 @@ import re
 import unittest
 
 from harness import (BANNER, BLANKS_AFTER_COPY, BLANKS_AROUND_COPY, CRLF, ERROR_NOTICE, ESC,
-                     STATUS, ScratchTestCase, config, crlf, run_concurrently, run_without_terminal,
+                     NO_SUCH_FILE, STATUS, ScratchTestCase, config, crlf, run_concurrently, run_without_terminal,
                      sample_config)
 
 B3 = b"\xb3"
@@ -207,7 +207,7 @@ class ErrorExitWithoutTerminal(ScratchTestCase):
         self.assertEqual(run.status, 1)
         self.assertGreaterEqual(run.seconds, 4.9)
         self.assertLess(run.seconds, 8)
-        self.assertEqual(run.stderr, b"sagmax: cannot open 'sagmax.cfg': No such file or directory\n")
+        self.assertEqual(run.stderr, f"sagmax: cannot open 'sagmax.cfg': {NO_SUCH_FILE}\n".encode())
         self.assertEqual(run.stdout, crlf(*BANNER, *ERROR_NOTICE))
 
 

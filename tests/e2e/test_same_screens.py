@@ -1,17 +1,18 @@
 """A cross-built sagmax and the one built for this machine (SAGMAX_REFERENCE_BIN), run on the
-same files, write the same screens, print the same and end the same, byte for byte.
+same files, leave the same files (the three screens byte for byte, and no body file), print
+the same and end the same.
 
-Every configuration here names one entry, so the pick cannot differ between the two runs."""
+Every configuration here names one entry (or none, which picks entry 1), so the pick cannot
+differ between the two runs."""
 
 import dataclasses
 import os
 import subprocess
 import unittest
 
-from harness import COMMAND, Scratch, config, crlf, run_concurrently
+from harness import COMMAND, SAMPLE_FILES, Scratch, config, crlf, run_concurrently
 
 REFERENCE = os.environ.get("SAGMAX_REFERENCE_BIN", "")
-SCREENS = ("sagmono.asc", "sagansi.ans", "sagrip.rip")
 
 
 # Key 1 many times over, the last one far into the file: the scan crosses many buffer refills
@@ -28,6 +29,9 @@ class Case:
     files: dict
     # The exit status both runs must have.
     status: int = 0
+    # The cause ends with the system's own words, which differ between systems (Wine's
+    # "File not found." for "No such file or directory"); only what comes before them is compared.
+    cause_ends_with_system_reason: bool = False
 
 
 CASES = [
@@ -57,23 +61,42 @@ CASES = [
     Case("a header one byte short", {
         "sagmax.cfg": config(entryCount="1"), "sagmax.nfo": b"!" * 436,
     }, status=1),
+    Case("an entry count of 0", {
+        "sagmax.cfg": config(entryCount="0"),
+        "sagmax.dat": crlf("2:", "a", "b", "c", "d", "1:", "Well done", "is better",
+                            "than well said.", "Benjamin Franklin"),
+    }),
+    Case("screens in a folder", {
+        "sagmax.cfg": config(monoPath="screens/m.asc", ansiPath="screens/a.ans",
+                             ripCopyTail=" screens/r.rip", entryCount="1"),
+        "screens/.keep": b"",
+    }),
+    Case("no configuration", {"sagmax.cfg": None}, status=1, cause_ends_with_system_reason=True),
 ]
 
 
 def run(command, files):
     """Runs command without a terminal in a fresh scratch directory holding the samples and
-    files; gives the exit status, both output streams and the screens (None when missing)."""
+    files (None deletes a sample); gives the exit status, both output streams and every file
+    the directory then holds, with its bytes."""
     scratch = Scratch()
     try:
         for name, data in files.items():
+            if data is None:
+                scratch.delete(name)
+                continue
+            os.makedirs(os.path.dirname(scratch.file(name)), exist_ok=True)
             scratch.write(name, data)
         done = subprocess.run(command, cwd=scratch.path, stdin=subprocess.DEVNULL,
                               capture_output=True, start_new_session=True, timeout=120)
-        screens = {name: scratch.read(name) if scratch.exists(name) else None
-                   for name in SCREENS}
-        return done.returncode, done.stdout, done.stderr, screens
+        return done.returncode, done.stdout, done.stderr, scratch.listing()
     finally:
         scratch.remove()
+
+
+def without_system_reason(cause):
+    """A cause line without the system's words after its last ": "."""
+    return cause.rpartition(b": ")[0]
 
 
 def first_difference(built, reference):
@@ -106,15 +129,23 @@ class SameAsThisMachine(unittest.TestCase):
                 for outcome in (built, reference):
                     if isinstance(outcome, Exception):
                         raise outcome
-                status, stdout, stderr, screens = built
+                status, stdout, stderr, files = built
+                theirs_status, theirs_stdout, theirs_stderr, theirs_files = reference
                 self.assertEqual(status, case.status, stderr)
                 if case.status == 0:
-                    self.assertTrue(all(screens.values()), "every screen is written")
-                self.assertEqual(status, reference[0], "exit status")
-                for what, mine, theirs in (("standard output", stdout, reference[1]),
-                                           ("standard error", stderr, reference[2]),
-                                           *((name, screens[name], reference[3][name])
-                                             for name in SCREENS)):
+                    written = [name for name in files if not name.endswith("/")
+                               and name not in case.files and name not in SAMPLE_FILES]
+                    self.assertEqual(len(written), 3, f"three screens written: {written}")
+                self.assertEqual(status, theirs_status, "exit status")
+                self.assertNotIn("ripscrn.dat", files)
+                self.assertEqual(sorted(files), sorted(theirs_files), "the files left behind")
+                if case.cause_ends_with_system_reason:
+                    stderr, theirs_stderr = (without_system_reason(stderr),
+                                             without_system_reason(theirs_stderr))
+                for what, mine, theirs in (("standard output", stdout, theirs_stdout),
+                                           ("standard error", stderr, theirs_stderr),
+                                           *((name, files[name], theirs_files[name])
+                                             for name in files if name in theirs_files)):
                     if mine != theirs:
                         self.fail(f"{what}: {first_difference(mine, theirs)}")
 

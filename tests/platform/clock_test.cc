@@ -10,22 +10,29 @@
 namespace sagmax {
 namespace {
 
+// Sets TZ, or removes it for nullptr, and has the C runtime read it again.
+void setZone(const char* zone) {
+#ifdef _WIN32
+  ::_putenv_s("TZ", zone != nullptr ? zone : "");
+  ::_tzset();
+#else
+  if (zone != nullptr) {
+    ::setenv("TZ", zone, 1);
+  } else {
+    ::unsetenv("TZ");
+  }
+  ::tzset();
+#endif
+}
+
 // Puts the process in a fixed time zone for one test and restores the old one afterwards.
 class FixedZone {
  public:
   explicit FixedZone(const char* zone) {
     if (const char* old = ::getenv("TZ")) old_ = old;
-    ::setenv("TZ", zone, 1);
-    ::tzset();
+    setZone(zone);
   }
-  ~FixedZone() {
-    if (old_) {
-      ::setenv("TZ", old_->c_str(), 1);
-    } else {
-      ::unsetenv("TZ");
-    }
-    ::tzset();
-  }
+  ~FixedZone() { setZone(old_ ? old_->c_str() : nullptr); }
 
  private:
   std::optional<std::string> old_;

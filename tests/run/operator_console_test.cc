@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <string>
 
 #include "platform/break_signal.h"
@@ -160,7 +159,7 @@ TEST(OperatorConsole, BreakStopsThePause) {
   OperatorConsole console(terminal);
   resetBreak();
   installBreakHandler();
-  ::raise(SIGINT);
+  pressBreakKey();
   EXPECT_THROW(console.pause(5), BreakRequested);
   EXPECT_LT(terminal.elapsed, 100ms);
   resetBreak();

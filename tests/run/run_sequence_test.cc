@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <string>
 
@@ -47,7 +46,7 @@ class BreakInThePause : public FakeTerminal {
  public:
   void sleepFor(Clock::duration duration) override {
     FakeTerminal::sleepFor(duration);
-    std::raise(SIGINT);
+    pressBreakKey();
   }
 };
 

@@ -11,6 +11,7 @@
 #include "input/config.h"
 #include "platform/failure.h"
 #include "screen_test_support.h"
+#include "support/system_reason.h"
 
 namespace sagmax {
 namespace {
@@ -123,7 +124,11 @@ TEST_F(RipJoinTest, TailOf95CharactersIsTheLongestAccepted) {
 TEST_F(RipJoinTest, RefusedTailsJoinNothing) {
   const std::string destination = dir_.file("maxim.rip");
   const std::string link = dir_.file("header-link.rip");
-  std::filesystem::create_symlink(builder_.headerName, link);
+  // A second name for the header: a symbolic link, or a hard link where the system makes no
+  // symbolic ones (Windows without the privilege for them, Wine).
+  std::error_code noSymbolicLink;
+  std::filesystem::create_symlink(builder_.headerName, link, noSymbolicLink);
+  if (noSymbolicLink) std::filesystem::create_hard_link(builder_.headerName, link);
   std::string tooLong = " " + destination;
   tooLong.resize(96, ' ');
 
@@ -149,14 +154,15 @@ TEST_F(RipJoinTest, RefusedTailsJoinNothing) {
     SCOPED_TRACE(c.label);
     expectJoinFails(c.tail, "cannot join the RIP screen", c.reason);
     EXPECT_FALSE(std::filesystem::exists(destination));
-    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(std::filesystem::is_symlink(link), !noSymbolicLink);
+    EXPECT_TRUE(sameBytes(kHeader, readBytes(link)));
   }
 }
 
 TEST_F(RipJoinTest, DestinationInMissingDirectoryFails) {
   const std::string destination = dir_.file("missing/maxim.rip");
   expectJoinFails(" " + destination, "cannot open " + sagmax::quoted(destination),
-                  "No such file or directory");
+                  missingDirectoryReason());
   EXPECT_FALSE(std::filesystem::exists(dir_.file("missing")));
 }
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -362,7 +361,7 @@ TEST(TextLineReader, BreakKeyStopsALongScan) {
   resetBreak();
   reader.readLine();
   installBreakHandler();
-  ::raise(SIGINT);
+  pressBreakKey();
   EXPECT_THROW(
       {
         while (!reader.atEnd()) reader.readLine();

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <string>
 #include <vector>
 
@@ -141,7 +140,7 @@ TEST(TextLineWriter, ADroppedWriterKeepsWhatItWasGiven) {
       if (c.breakAtClose) {
         resetBreak();
         installBreakHandler();
-        ::raise(SIGINT);
+        pressBreakKey();
         EXPECT_THROW(writer.close(), BreakRequested);
         resetBreak();
       }

@@ -1,0 +1,30 @@
+@echo off
+rem A BBS event that writes a fresh maxim into the screens: call it from the board's nightly
+rem event (or its maintenance batch file) with CALL SAGEVENT.BAT. Change the two folders to
+rem your own: sagmax runs in the text folder that holds sagmax.cfg, sagmax.dat and sagmax.nfo.
+setlocal
+set SAGMAX=C:\BBS\SAGMAX\sagmax.exe
+set TEXTDIR=C:\BBS\TEXT
+
+pushd "%TEXTDIR%" || goto nofolder
+rem Standard error is a file here, so sagmax writes the cause of a failure into it.
+"%SAGMAX%" 2> sagmax.err
+set STATUS=%ERRORLEVEL%
+popd
+
+if %STATUS%==0 goto done
+if %STATUS%==130 goto stopped
+echo sagmax failed with status %STATUS%:
+type "%TEXTDIR%\sagmax.err"
+goto done
+
+:stopped
+echo sagmax was stopped with Ctrl-Break; yesterday's screens stay.
+goto done
+
+:nofolder
+echo The text folder %TEXTDIR% is missing.
+set STATUS=1
+
+:done
+endlocal & exit /b %STATUS%

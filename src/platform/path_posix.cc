@@ -1,0 +1,21 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/path.h"
+
+namespace sagmax {
+
+bool isPathSeparator(char c) { return c == '/'; }
+
+PathFacts inspectPath(const std::string& path) {
+  PathFacts facts;
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return facts;
+  facts.exists = true;
+  facts.isFolder = S_ISDIR(status.st_mode);
+  // Making a file in a folder needs the right to write it and to search it.
+  facts.writable = ::access(path.c_str(), facts.isFolder ? W_OK | X_OK : W_OK) == 0;
+  return facts;
+}
+
+}  // namespace sagmax

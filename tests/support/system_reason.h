@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#ifdef _WIN32
+#include "platform/system_error_win32.h"
+#else
+#include <cerrno>
+#include <cstring>
+#endif
+
+namespace sagmax {
+
+// The system's reason, as a cause gives it, for a path whose directory does not exist.
+inline std::string missingDirectoryReason() {
+#ifdef _WIN32
+  return systemMessage(ERROR_PATH_NOT_FOUND);
+#else
+  return std::strerror(ENOENT);
+#endif
+}
+
+}  // namespace sagmax
