@@ -15,6 +15,10 @@ std::string directoryOf(const std::string& path);
 // The last name of a path: "dir/name" gives "name".
 std::string lastNameOf(const std::string& path);
 
+// True when two names in one folder name the same file: the same bytes, or on a system whose
+// names ignore letter case (Windows), the same letters in any case.
+bool sameName(const std::string& a, const std::string& b);
+
 // What stands at a path, as the user running the program sees it, links followed.
 struct PathFacts {
   bool exists = false;

@@ -7,6 +7,8 @@ namespace sagmax {
 
 bool isPathSeparator(char c) { return c == '/'; }
 
+bool sameName(const std::string& a, const std::string& b) { return a == b; }
+
 PathFacts inspectPath(const std::string& path) {
   PathFacts facts;
   struct stat status {};

@@ -6,6 +6,18 @@ namespace sagmax {
 
 bool isPathSeparator(char c) { return c == '/' || c == '\\' || c == ':'; }
 
+bool sameName(const std::string& a, const std::string& b) {
+  // The program's own names are plain ASCII, and so is the case folding they need.
+  const auto lower = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  };
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
 PathFacts inspectPath(const std::string& path) {
   PathFacts facts;
   const DWORD attributes = ::GetFileAttributesA(path.c_str());

@@ -28,7 +28,7 @@ bool leadsTo(const std::string& path, const std::string& ownName) {
   if (sameFile(path, ownName)) return true;
   // A file that does not exist has no identity to compare: the body file between two runs.
   const bool ownExists = sameFile(ownName, ownName);
-  return !ownExists && lastNameOf(path) == ownName && sameFile(directoryOf(path), ".");
+  return !ownExists && sameName(lastNameOf(path), ownName) && sameFile(directoryOf(path), ".");
 }
 
 void checkScreenDestinations(const Config& config, const RipScreenBuilder& rip) {
@@ -38,6 +38,14 @@ void checkScreenDestinations(const Config& config, const RipScreenBuilder& rip) 
   }
   const std::string configFile = kConfigFileName;
   const std::string entryFile = kEntryFileName;
+  // A hard link (or, where links cannot be told from files, any link) at the body file's name
+  // would have writing the body empty the file it shares.
+  for (const std::string* own : {&configFile, &entryFile, &rip.headerName}) {
+    if (sameFile(rip.bodyName, *own)) {
+      throw Failure(quoted(rip.bodyName) + " is sagmax's own " + quoted(*own) +
+                    " under another name");
+    }
+  }
   checkOne(config.monoPath, "MONO screen path", 3,
            {&configFile, &entryFile, &rip.headerName, &rip.bodyName});
   checkOne(config.ansiPath, "ANSI screen path", 4,

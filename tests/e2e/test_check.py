@@ -7,7 +7,8 @@ import subprocess
 import typing
 import unittest
 
-from harness import (COMMAND, CONFIG_FIELDS, DATA, Scratch, ScratchTestCase, config, crlf,
+from harness import (COMMAND, CONFIG_FIELDS, DATA, NO_SUCH_FILE, Scratch, ScratchTestCase, config,
+                     crlf, skip_on_windows,
                      run_concurrently, sample_config, unprivileged)
 
 SAMPLE = sample_config()
@@ -109,7 +110,7 @@ CASES = [
          'sagmax.dat:1: warning: line "01:" reads like a key, but no run matches it; the key of'
          ' entry 1 is "1:"', 0),
     Case("entry file missing", {"sagmax.dat": None},
-         "sagmax.dat: error: cannot open 'sagmax.dat': No such file or directory; every run fails",
+         f"sagmax.dat: error: cannot open 'sagmax.dat': {NO_SUCH_FILE}; every run fails",
          1),
     Case("MONO screen in a missing folder", {"sagmax.cfg": config(monoPath="text/sagmono.asc")},
          'sagmax.cfg:3: error: the folder "text" does not exist; every run fails writing the MONO'
@@ -185,6 +186,7 @@ class Findings(unittest.TestCase):
                 # The check only reads: nothing is created, changed or removed.
                 self.assertEqual(after, before)
 
+    @skip_on_windows("POSIX permissions, and setpriv to run as a user whom they bind")
     def test_not_writable_folder_is_an_error(self):
         prefix, uid, gid = unprivileged()
         scratch = Scratch()
@@ -207,6 +209,7 @@ class SampleFiles(ScratchTestCase):
         self.assertEqual(tuple(report_lines(done)), CLEAN_REPORT)
         self.assertEqual(self.scratch.listing(), before)
 
+    @skip_on_windows("a pseudo-terminal is a Unix device, not a console")
     def test_check_on_a_terminal_sends_no_control_sequence(self):
         # Imported here: the pseudo-terminal runner belongs with the argument tests.
         from test_arguments import run_on_pseudo_terminal

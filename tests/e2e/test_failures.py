@@ -7,9 +7,9 @@ import typing
 import unittest
 
 from harness import (BANNER, BLANKS_AFTER_COPY, BLANKS_AROUND_COPY, CONFIG_FIELDS, DATA,
-                     ERROR_NOTICE, NO_SUCH_DIRECTORY, NO_SUCH_FILE, STATUS, Scratch, ScratchTestCase,
-                     changes, config, crlf,
-                     run_concurrently, run_prepared, run_without_terminal, sample_config)
+                     ERROR_NOTICE, NO_SUCH_DIRECTORY, NO_SUCH_FILE, SAMPLE_FILES, STATUS, Scratch,
+                     ScratchTestCase, changes, config, crlf, on_windows, run_concurrently,
+                     run_prepared, run_without_terminal, sample_config)
 
 SAMPLE = sample_config()
 MONO = SAMPLE["monoPath"]
@@ -252,6 +252,11 @@ class OwnFilesGuarded(unittest.TestCase):
              lambda scratch: os.symlink("sagmax.dat", scratch.file("ripscrn.dat"))),
             ("named pipe", lambda scratch: os.mkfifo(scratch.file("ripscrn.dat"))),
         )
+        if on_windows():
+            # Wine shows a Unix symbolic link as the file it leads to, and Windows has no named
+            # pipes in the file system; its own links are reparse points, which the body's
+            # open never follows.
+            cases = ()
         for (name, _), outcome in run_concurrently(lambda case: run_prepared(case[1]), cases):
             with self.subTest(name):
                 if isinstance(outcome, Exception):
@@ -263,6 +268,21 @@ class OwnFilesGuarded(unittest.TestCase):
                     b"sagmax: 'ripscrn.dat' is a symbolic link or not a regular file\n")
                 self.assertEqual(after, before, "every file stays as it was")
         self.assertEqual(elsewhere.listing(), {"target": b"not sagmax's\r\n"})
+
+    def test_a_body_file_that_is_an_own_file_under_another_name_is_refused(self):
+        cases = [(f"hard link to {own}", own) for own in SAMPLE_FILES]
+        for (name, own), outcome in run_concurrently(
+                lambda case: run_prepared(
+                    lambda scratch: os.link(scratch.file(case[1]), scratch.file("ripscrn.dat"))),
+                cases):
+            with self.subTest(name):
+                if isinstance(outcome, Exception):
+                    raise outcome
+                run, before, after = outcome
+                self.assertEqual((run.status, run.stderr),
+                                 (1, f"sagmax: 'ripscrn.dat' is sagmax's own '{own}' under "
+                                     "another name\n".encode()))
+                self.assertEqual(after, before, "every file stays as it was")
 
 
 class RipDestination(ScratchTestCase):

@@ -7,7 +7,7 @@ import os
 import time
 import unittest
 
-from harness import DATA, Scratch, StartedRun
+from harness import DATA, Scratch, StartedRun, skip_on_windows
 
 BODY_LENGTH = 327
 PAIRS = 40
@@ -55,6 +55,7 @@ class OneRunAtATime(unittest.TestCase):
                 self.assertTrue(screen.endswith(b"\x1b[1;37m@CLS@\r\n"))
                 self.assertFalse(body_left)
 
+    @skip_on_windows("it has no file-size limit to fail one run of two alone")
     def test_a_run_waits_through_the_error_pause_of_the_one_before(self):
         scratch = Scratch()
         self.addCleanup(scratch.remove)

@@ -7,7 +7,7 @@ import time
 import unittest
 
 import tmux_screen
-from harness import COMMAND, Scratch, emulated, needs_tools, run_concurrently
+from harness import COMMAND, Scratch, emulated, needs_tools, run_concurrently, skip_on_windows
 
 # Signals whose default action ends the process, each sent during the error exit's pause.
 ENDING_SIGNALS = (signal.SIGQUIT, signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM,
@@ -64,6 +64,7 @@ def wait_for_state(pid, wanted, timeout=5):
     return False
 
 
+@skip_on_windows("it has no signals, no job control and no POSIX terminal modes")
 @needs_tools("tmux")
 class SignalsAtATerminal(unittest.TestCase):
     def start(self, sample=False, **how):

@@ -1,7 +1,6 @@
 #include "run/run_lock.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <chrono>
 #include <filesystem>
@@ -81,7 +80,7 @@ TEST_F(RunLockTest, TheBreakKeyEndsTheWait) {
   installBreakHandler();
   File other = otherRun();
   terminal_.onSleep = [](int sleeps) {
-    if (sleeps == 3) ::raise(SIGINT);
+    if (sleeps == 3) pressBreakKey();
   };
   EXPECT_THROW(takeRunLock(terminal_, header_), BreakRequested);
   resetBreak();

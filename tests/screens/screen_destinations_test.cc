@@ -37,11 +37,17 @@ TEST_F(ScreenDestinations, AMissingOwnFileIsKnownByItsPlaceAndName) {
       {"sub//..//ripscrn.dat", true},
       {dir_.file("ripscrn.dat"), true},
       {"sub/ripscrn.dat", false},
-      {"missing/../ripscrn.dat", false},
       {"ripscrn.dat.bak", false},
-      {"RIPSCRN.DAT", false},
       {"ripscrn.dat/", false},
       {"/ripscrn.dat", false},
+#ifdef _WIN32
+      // Windows folds letter case and takes ".." away before it looks at the folders.
+      {"RIPSCRN.DAT", true},
+      {"missing/../ripscrn.dat", true},
+#else
+      {"RIPSCRN.DAT", false},
+      {"missing/../ripscrn.dat", false},
+#endif
   };
   for (const Case& c : cases) {
     EXPECT_EQ(leadsTo(c.path, "ripscrn.dat"), c.leads) << c.path;
@@ -52,10 +58,13 @@ TEST_F(ScreenDestinations, AnOwnFileThatExistsIsKnownByIdentity) {
   dir_.write("sagmax.dat", "1:\r\n");
   dir_.write("sub/sagmax.dat", "another\r\n");
   std::filesystem::create_hard_link("sagmax.dat", "hard.scr");
-  std::filesystem::create_symlink("../sagmax.dat", "sub/link.scr");
   EXPECT_TRUE(leadsTo("hard.scr", "sagmax.dat"));
-  EXPECT_TRUE(leadsTo("sub/link.scr", "sagmax.dat"));
   EXPECT_FALSE(leadsTo("sub/sagmax.dat", "sagmax.dat"));
+#ifndef _WIN32
+  // Wine cannot make a Windows symbolic link; the end-to-end tests follow Unix ones there.
+  std::filesystem::create_symlink("../sagmax.dat", "sub/link.scr");
+  EXPECT_TRUE(leadsTo("sub/link.scr", "sagmax.dat"));
+#endif
 }
 
 TEST_F(ScreenDestinations, EachScreenLineIsNamedInTheCause) {
