@@ -1,6 +1,7 @@
 // The read floor: what reading an entry file costs before any scan. It reads the file as the
-// lookup's quick scan does, in windows of the same size, and runs one memchr over every byte of
-// each window, so a run of sagmax can be set against the least work any scan of the file does.
+// lookup's quick scan does, in windows of the same size that land at the same offset in a page
+// of memory, and runs one memchr over every byte of each window, so a run of sagmax can be set
+// against the least work any scan of the file does.
 //
 //   read_floor FILE
 //
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -26,10 +28,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "read_floor: cannot open %s: %s\n", argv[1], std::strerror(errno));
     return 1;
   }
-  std::vector<char> window(sagmax::kQuickScanWindow);
+  constexpr std::size_t kPageSize = 4096;
+  std::vector<char> buffer(kPageSize + sagmax::kQuickScanWindow);
+  // Every read is a whole window, so the file offset read from stays on a page boundary.
+  char* const window =
+      buffer.data() + (kPageSize + sagmax::kReadSkew -
+                       reinterpret_cast<std::uintptr_t>(buffer.data()) % kPageSize) %
+                          kPageSize;
   unsigned long long nuls = 0;
   for (;;) {
-    const ssize_t got = ::read(descriptor, window.data(), window.size());
+    const ssize_t got = ::read(descriptor, window, sagmax::kQuickScanWindow);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       std::fprintf(stderr, "read_floor: cannot read %s: %s\n", argv[1], std::strerror(errno));
@@ -37,7 +45,7 @@ int main(int argc, char** argv) {
     }
     if (got == 0) break;
     // An entry file holds no NUL, so each search runs over the whole window.
-    const char* at = window.data();
+    const char* at = window;
     const char* const end = at + got;
     while (const void* nul = std::memchr(at, '\0', static_cast<std::size_t>(end - at))) {
       ++nuls;

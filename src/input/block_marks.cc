@@ -1,6 +1,7 @@
 #include "input/block_marks.h"
 
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -15,16 +16,12 @@
 namespace sagmax {
 namespace {
 
-constexpr char kCr = '\r';
-constexpr char kLf = '\n';
 constexpr char kNul = '\0';
 constexpr char kCtrlZ = '\x1A';
 
-// The marks of size bytes at most a block long, one byte at a time; true in lineEnd when the
-// bytes hold a CR or an LF.
-BlockMarks markBytes(const char* block, std::size_t size, char before, char last, bool& lineEnd) {
+// The marks of size bytes, at most a block, one byte at a time.
+BlockMarks markBytes(const char* block, std::size_t size, char before, char last) {
   BlockMarks marks;
-  std::uint64_t ends = 0;
   // The byte before block[i] is read as (block - 1)[i]: block[i - 1] would wrap the unsigned
   // index at i = 0 and point past the end of memory rather than one byte back.
   for (std::size_t i = 0; i != size; ++i) {
@@ -33,19 +30,42 @@ BlockMarks markBytes(const char* block, std::size_t size, char before, char last
     const std::uint64_t stop = std::uint64_t{c == kNul} | std::uint64_t{c == kCtrlZ};
     marks.keyEnds |= keyEnd << i;
     marks.stops |= stop << i;
-    ends |= std::uint64_t{c == kCr} | std::uint64_t{c == kLf};
   }
-  lineEnd = ends != 0;
   return marks;
 }
 
-const char* findPlain(const char* p, const char* end, char before, char last, BlockMarks& marks,
-                      std::size_t& quiet) {
+// Eight bytes at a time in a plain word: a byte of x is zero exactly when its high bit is set
+// here. No carry crosses from one byte into the next, so no byte is marked falsely.
+std::uint64_t zeroBytes(std::uint64_t x) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+  return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
+std::uint64_t wordAt(const char* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+// Each block is first tested a word at a time for any mark; only a block with one is marked
+// byte by byte.
+const char* findPlain(const char* p, const char* end, char before, char last, BlockMarks& marks) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  const std::uint64_t lasts = kOnes * static_cast<unsigned char>(last);
+  const std::uint64_t befores = kOnes * static_cast<unsigned char>(before);
+  const std::uint64_t ctrlZs = kOnes * static_cast<unsigned char>(kCtrlZ);
   for (; static_cast<std::size_t>(end - p) >= kMarkBlockSize; p += kMarkBlockSize) {
-    bool lineEnd;
-    marks = markBytes(p, kMarkBlockSize, before, last, lineEnd);
-    quiet = lineEnd ? 0 : quiet + 1;
-    if ((marks.keyEnds | marks.stops) != 0 || quiet == kQuietBlockLimit) return p;
+    std::uint64_t any = 0;
+    for (std::size_t i = 0; i != kMarkBlockSize; i += 8) {
+      const std::uint64_t word = wordAt(p + i);
+      const std::uint64_t wordBefore = wordAt(p + i - 1);
+      any |= (zeroBytes(word ^ lasts) & zeroBytes(wordBefore ^ befores)) | zeroBytes(word) |
+             zeroBytes(word ^ ctrlZs);
+    }
+    if (any != 0) {
+      marks = markBytes(p, kMarkBlockSize, before, last);
+      return p;
+    }
   }
   marks = {};
   return p;
@@ -54,19 +74,15 @@ const char* findPlain(const char* p, const char* end, char before, char last, Bl
 #if defined(__SSE2__)
 // Four 16-byte compares a block. Each block is tested with one branch, which almost always
 // finds nothing; only a block with marks has them gathered into bit masks.
-const char* findSse2(const char* p, const char* end, char before, char last, BlockMarks& marks,
-                     std::size_t& quiet) {
+const char* findSse2(const char* p, const char* end, char before, char last, BlockMarks& marks) {
   constexpr std::size_t kLanes = kMarkBlockSize / 16;
   const __m128i lastBytes = _mm_set1_epi8(last);
   const __m128i beforeBytes = _mm_set1_epi8(before);
-  const __m128i crs = _mm_set1_epi8(kCr);
-  const __m128i lfs = _mm_set1_epi8(kLf);
   const __m128i nuls = _mm_setzero_si128();
   const __m128i ctrlZs = _mm_set1_epi8(kCtrlZ);
   for (; static_cast<std::size_t>(end - p) >= kMarkBlockSize; p += kMarkBlockSize) {
     __m128i keyEnds[kLanes];
     __m128i stops[kLanes];
-    __m128i lineEnds = _mm_setzero_si128();
     __m128i any = _mm_setzero_si128();
     for (std::size_t i = 0; i != kLanes; ++i) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
@@ -74,12 +90,9 @@ const char* findSse2(const char* p, const char* end, char before, char last, Blo
       keyEnds[i] =
           _mm_and_si128(_mm_cmpeq_epi8(bytes, lastBytes), _mm_cmpeq_epi8(bytesBefore, beforeBytes));
       stops[i] = _mm_or_si128(_mm_cmpeq_epi8(bytes, nuls), _mm_cmpeq_epi8(bytes, ctrlZs));
-      lineEnds = _mm_or_si128(lineEnds,
-                              _mm_or_si128(_mm_cmpeq_epi8(bytes, crs), _mm_cmpeq_epi8(bytes, lfs)));
       any = _mm_or_si128(any, _mm_or_si128(keyEnds[i], stops[i]));
     }
-    quiet = _mm_movemask_epi8(lineEnds) != 0 ? 0 : quiet + 1;
-    if (_mm_movemask_epi8(any) != 0 || quiet == kQuietBlockLimit) {
+    if (_mm_movemask_epi8(any) != 0) {
       marks = {};
       for (std::size_t i = 0; i != kLanes; ++i) {
         const auto keyMask = static_cast<std::uint16_t>(_mm_movemask_epi8(keyEnds[i]));
@@ -102,40 +115,61 @@ __attribute__((target("avx2"))) std::uint64_t bitsOf(__m256i low, __m256i high) 
          std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(high))} << 32;
 }
 
-// The same with two 32-byte compares a block.
+// A block's marks in two 32-byte compares. A byte is a NUL or a Ctrl-Z when the table entry
+// for its low four bits is the byte itself: entry 0 is NUL and entry A is Ctrl-Z, the others
+// FF, which matches no byte, for a byte with its high bit set looks up 0.
+struct Avx2Marks {
+  __m256i keyEnds[2];
+  __m256i stops[2];
+};
+
+__attribute__((target("avx2"))) inline Avx2Marks markAvx2(const char* p, __m256i lastBytes,
+                                                          __m256i beforeBytes, __m256i stopTable) {
+  Avx2Marks marks;
+  for (int i = 0; i != 2; ++i) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * i));
+    const __m256i bytesBefore =
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * i - 1));
+    marks.keyEnds[i] = _mm256_and_si256(_mm256_cmpeq_epi8(bytes, lastBytes),
+                                        _mm256_cmpeq_epi8(bytesBefore, beforeBytes));
+    marks.stops[i] = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(stopTable, bytes), bytes);
+  }
+  return marks;
+}
+
+__attribute__((target("avx2"))) inline __m256i anyOf(const Avx2Marks& marks) {
+  return _mm256_or_si256(_mm256_or_si256(marks.keyEnds[0], marks.keyEnds[1]),
+                         _mm256_or_si256(marks.stops[0], marks.stops[1]));
+}
+
+// Two blocks are tested with each branch; the one with marks is then told apart.
 __attribute__((target("avx2"))) const char* findAvx2(const char* p, const char* end, char before,
-                                                     char last, BlockMarks& marks,
-                                                     std::size_t& quiet) {
+                                                     char last, BlockMarks& marks) {
   const __m256i lastBytes = _mm256_set1_epi8(last);
   const __m256i beforeBytes = _mm256_set1_epi8(before);
-  const __m256i crs = _mm256_set1_epi8(kCr);
-  const __m256i lfs = _mm256_set1_epi8(kLf);
-  const __m256i nuls = _mm256_setzero_si256();
-  const __m256i ctrlZs = _mm256_set1_epi8(kCtrlZ);
-  for (; static_cast<std::size_t>(end - p) >= kMarkBlockSize; p += kMarkBlockSize) {
-    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
-    const __m256i lowBefore = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p - 1));
-    const __m256i highBefore = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 31));
-    const __m256i lowKeyEnds = _mm256_and_si256(_mm256_cmpeq_epi8(low, lastBytes),
-                                                _mm256_cmpeq_epi8(lowBefore, beforeBytes));
-    const __m256i highKeyEnds = _mm256_and_si256(_mm256_cmpeq_epi8(high, lastBytes),
-                                                 _mm256_cmpeq_epi8(highBefore, beforeBytes));
-    const __m256i lowStops =
-        _mm256_or_si256(_mm256_cmpeq_epi8(low, nuls), _mm256_cmpeq_epi8(low, ctrlZs));
-    const __m256i highStops =
-        _mm256_or_si256(_mm256_cmpeq_epi8(high, nuls), _mm256_cmpeq_epi8(high, ctrlZs));
-    const __m256i lineEnds = _mm256_or_si256(
-        _mm256_or_si256(_mm256_cmpeq_epi8(low, crs), _mm256_cmpeq_epi8(low, lfs)),
-        _mm256_or_si256(_mm256_cmpeq_epi8(high, crs), _mm256_cmpeq_epi8(high, lfs)));
-    const __m256i any = _mm256_or_si256(_mm256_or_si256(lowKeyEnds, highKeyEnds),
-                                        _mm256_or_si256(lowStops, highStops));
-    quiet = _mm256_testz_si256(lineEnds, lineEnds) ? quiet + 1 : 0;
-    if (!_mm256_testz_si256(any, any) || quiet == kQuietBlockLimit) {
-      marks.keyEnds = bitsOf(lowKeyEnds, highKeyEnds);
-      marks.stops = bitsOf(lowStops, highStops);
-      return p;
+  const __m256i stopTable =
+      _mm256_setr_epi8(0, -1, -1, -1, -1, -1, -1, -1, -1, -1, kCtrlZ, -1, -1, -1, -1, -1,  //
+                       0, -1, -1, -1, -1, -1, -1, -1, -1, -1, kCtrlZ, -1, -1, -1, -1, -1);
+  const auto found = [&](const char* block, const Avx2Marks& blockMarks) {
+    marks.keyEnds = bitsOf(blockMarks.keyEnds[0], blockMarks.keyEnds[1]);
+    marks.stops = bitsOf(blockMarks.stops[0], blockMarks.stops[1]);
+    return block;
+  };
+  for (; static_cast<std::size_t>(end - p) >= 2 * kMarkBlockSize; p += 2 * kMarkBlockSize) {
+    const Avx2Marks first = markAvx2(p, lastBytes, beforeBytes, stopTable);
+    const Avx2Marks second = markAvx2(p + kMarkBlockSize, lastBytes, beforeBytes, stopTable);
+    const __m256i firstAny = anyOf(first);
+    const __m256i any = _mm256_or_si256(firstAny, anyOf(second));
+    if (!_mm256_testz_si256(any, any)) {
+      if (!_mm256_testz_si256(firstAny, firstAny)) return found(p, first);
+      return found(p + kMarkBlockSize, second);
     }
+  }
+  if (static_cast<std::size_t>(end - p) >= kMarkBlockSize) {
+    const Avx2Marks only = markAvx2(p, lastBytes, beforeBytes, stopTable);
+    const __m256i any = anyOf(only);
+    if (!_mm256_testz_si256(any, any)) return found(p, only);
+    p += kMarkBlockSize;
   }
   marks = {};
   return p;
@@ -147,25 +181,23 @@ __attribute__((target("avx2"))) const char* findAvx2(const char* p, const char* 
 BlockMarker::BlockMarker(char before, char last, MarkPath path)
     : before_(before), last_(last), path_(path) {}
 
-const char* BlockMarker::find(const char* from, const char* end, BlockMarks& marks,
-                              std::size_t& quiet) const {
+const char* BlockMarker::find(const char* from, const char* end, BlockMarks& marks) const {
   switch (path_) {
 #if defined(SAGMAX_MARKS_AVX2)
     case MarkPath::kAvx2:
-      return findAvx2(from, end, before_, last_, marks, quiet);
+      return findAvx2(from, end, before_, last_, marks);
 #endif
 #if defined(__SSE2__)
     case MarkPath::kSse2:
-      return findSse2(from, end, before_, last_, marks, quiet);
+      return findSse2(from, end, before_, last_, marks);
 #endif
     default:
-      return findPlain(from, end, before_, last_, marks, quiet);
+      return findPlain(from, end, before_, last_, marks);
   }
 }
 
 BlockMarks BlockMarker::markPart(const char* block, std::size_t size) const {
-  bool lineEnd;
-  return markBytes(block, size, before_, last_, lineEnd);
+  return markBytes(block, size, before_, last_);
 }
 
 MarkPath BlockMarker::bestMarkPath() {

@@ -8,11 +8,6 @@ namespace sagmax {
 
 // The quick scan of the entry file looks at its windows this many bytes at a time.
 inline constexpr std::size_t kMarkBlockSize = 64;
-// A run of this many blocks with neither CR nor LF may belong to a line too long for the
-// reader. Any line of kMaxLineLength bytes or more covers at least twice as many blocks whole,
-// so no such line gets past; lines of half that length already end the quick scan, which is far
-// more than an entry file's lines ever hold.
-inline constexpr std::size_t kQuietBlockLimit = 256;
 
 // The ways of finding the marks, the fastest the processor has chosen at run time: AVX2
 // compares where the processor has them, SSE2 on every x86-64 processor, and plain code
@@ -28,8 +23,8 @@ struct BlockMarks {
   std::uint64_t stops = 0;
 };
 
-// Finds, in one pass over a window, the places the quick scan must look at: the key's end,
-// NUL and Ctrl-Z bytes, and long stretches without a line end.
+// Finds, in one pass over a window, the places the quick scan must look at: the key's end and
+// the NUL and Ctrl-Z bytes.
 class BlockMarker {
  public:
   // before and last are the key's last two bytes; neither may be NUL.
@@ -37,9 +32,8 @@ class BlockMarker {
 
   // The first whole block from `from` on whose marks are not all clear, with its marks in
   // marks; or the first byte of [from, end) that no whole block covers, with clear marks.
-  // quiet counts the blocks in a row without CR or LF, from one call to the next; the scan
-  // also stops at the block that makes it reach kQuietBlockLimit. from[-1] must be readable.
-  const char* find(const char* from, const char* end, BlockMarks& marks, std::size_t& quiet) const;
+  // from[-1] must be readable.
+  const char* find(const char* from, const char* end, BlockMarks& marks) const;
 
   // The marks of a block shorter than a whole one, at the end of a window.
   BlockMarks markPart(const char* block, std::size_t size) const;

@@ -17,6 +17,8 @@ constexpr char kLf = '\n';
 constexpr char kNul = '\0';
 constexpr char kCtrlZ = '\x1A';
 
+constexpr std::size_t kPageSize = 4096;
+
 bool isLineEnd(char c) { return c == kCr || c == kLf; }
 
 }  // namespace
@@ -26,17 +28,16 @@ bool QuickScan::fits(std::string_view key) {
   return key.find_first_of(std::string_view("\r\n\0\x1A", 4)) == std::string_view::npos;
 }
 
-// The window follows one byte that is never part of the file, so the marks may always look one
-// byte back; that byte is NUL, which no key holds.
 QuickScan::QuickScan(File file, std::string_view key, MarkPath path)
     : file_(std::move(file)),
       key_(key),
       marker_(key[key.size() - 2], key.back(), path),
-      buffer_(1 + kQuickScanWindow) {}
+      buffer_(1 + kPageSize + kQuickScanWindow),
+      window_(buffer_.data() + 1) {}
 
 bool QuickScan::scanNextWindow() {
   if (!file_.isOpen()) return false;
-  const Step step = refill() ? scanWindow() : Step::kGiveUp;
+  const Step step = refill() && lineEndsCloseEnough() ? scanWindow() : Step::kGiveUp;
   if (step == Step::kMore) return true;
   file_.close();
   if (step == Step::kDone) result_ = std::move(entry_);
@@ -46,19 +47,40 @@ bool QuickScan::scanNextWindow() {
 // Moves the unscanned bytes to the front and reads more after them; false when that cannot
 // make room.
 bool QuickScan::refill() {
-  if (position_ > 0) {
-    std::memmove(window(), window() + position_, size_ - position_);
-    size_ -= position_;
-    position_ = 0;
-  } else if (size_ == kQuickScanWindow) {
-    return false;  // One line or one entry fills the whole window.
-  }
+  const std::size_t kept = size_ - position_;
+  if (kept == kQuickScanWindow) return false;  // One line or one entry fills the whole window.
+  // Each read lands half a page away from the file's own page offset: when the two stand a few
+  // bytes apart, the system's copy into the window can run several times slower.
+  const std::uintptr_t landing = reinterpret_cast<std::uintptr_t>(buffer_.data() + 1) + kept;
+  const std::size_t skew =
+      (kPageSize + kReadSkew + fileOffset_ % kPageSize - landing % kPageSize) % kPageSize;
+  char* const moved = buffer_.data() + 1 + skew;
+  std::memmove(moved, window_ + position_, kept);
+  window_ = moved;
+  // The byte before the window is never part of the file, so the marks may always look one
+  // byte back; it is NUL, which no key holds.
+  window_[-1] = kNul;
+  size_ = kept;
+  position_ = 0;
   if (endOfFile_) return true;
   // Once per read, as the reader does, so even a scan through a huge file can be broken off.
   pollBreak();
-  const std::size_t got = file_.read(window() + size_, kQuickScanWindow - size_);
+  const std::size_t got = file_.read(window_ + size_, kQuickScanWindow - size_);
   if (got == 0) endOfFile_ = true;
   size_ += got;
+  fileOffset_ += got;
+  return true;
+}
+
+// False when some stretch of the window holds neither CR nor LF, so that a line there may be
+// too long for the reader. A line of the reader's longest length or more always covers one
+// such stretch whole; an ordinary line end is found a few bytes into each.
+bool QuickScan::lineEndsCloseEnough() const {
+  constexpr std::size_t kStretch = (kMaxLineLength + 1) / 2;
+  for (const char* stretch = window(); end() - stretch >= std::ptrdiff_t{kStretch};
+       stretch += kStretch) {
+    if (std::find_if(stretch, stretch + kStretch, isLineEnd) == stretch + kStretch) return false;
+  }
   return true;
 }
 
@@ -67,12 +89,9 @@ bool QuickScan::refill() {
 // not hold whole.
 QuickScan::Step QuickScan::scanWindow() {
   const char* from = window() + position_;
-  // position_ is the start of a line, so the count of blocks without a line end starts there.
-  std::size_t quiet = 0;
   for (;;) {
     BlockMarks marks;
-    const char* block = marker_.find(from, end(), marks, quiet);
-    if (quiet >= kQuietBlockLimit) return Step::kGiveUp;
+    const char* block = marker_.find(from, end(), marks);
     const auto left = static_cast<std::size_t>(end() - block);
     if (left == 0) break;
     // Only the window's last few bytes are left once no whole block is.
@@ -84,8 +103,6 @@ QuickScan::Step QuickScan::scanWindow() {
       case Test::kGiveUp:
         return Step::kGiveUp;
       case Test::kTaken:
-        quiet = 0;
-        break;
       case Test::kNotTheKey:
         break;
     }
@@ -111,6 +128,13 @@ QuickScan::Test QuickScan::scanMarks(const char* block, BlockMarks marks, const 
     const char* last = block + std::countr_zero(hits);
     // Testing an earlier line may have found a Ctrl-Z that ends the file before this byte.
     if (last >= end()) break;
+    // Most lines with the key's end are other keys, "21:" for "1:", which the byte before the
+    // key tells at once.
+    const auto before = static_cast<std::size_t>(last - window()) - key_.size();
+    if (last - window() > static_cast<std::ptrdiff_t>(position_ + key_.size() - 1) &&
+        window()[before] != ' ' && !isLineEnd(window()[before])) {
+      continue;
+    }
     const Test test = testLine(last);
     if (test == Test::kNotTheKey) continue;
     // The entry's own lines are passed over: they are never tested as keys.
@@ -129,7 +153,8 @@ QuickScan::Test QuickScan::testLine(const char* last) {
   const std::size_t keyHead = key_.size() - 1;
   if (static_cast<std::size_t>(last - scanned) < keyHead) return Test::kNotTheKey;
   const char* lineStart = last - keyHead;
-  if (std::string_view(lineStart, keyHead) != key_.substr(0, keyHead)) return Test::kNotTheKey;
+  // The marks have matched the key's last two bytes.
+  if (!std::equal(key_.begin(), key_.end() - 2, lineStart)) return Test::kNotTheKey;
   while (lineStart != scanned && lineStart[-1] == ' ') --lineStart;
   if (lineStart != scanned && !isLineEnd(lineStart[-1])) return Test::kNotTheKey;
   const char* next = last + 1;

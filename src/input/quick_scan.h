@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,9 @@ namespace sagmax {
 // The quick scan reads this much of the file at a time. Reads this large keep the system calls
 // few, and the window still sits in the processor's cache while it is scanned.
 inline constexpr std::size_t kQuickScanWindow = 256 * 1024;
+// Where in a page of memory each read lands, counted from the page offset of the file position
+// read from.
+inline constexpr std::size_t kReadSkew = 2048;
 
 // The lookup for an ordinary entry file, which is almost every one: no NUL bytes, lines well
 // under the reader's limit, every matched entry complete. It reads the file in large windows,
@@ -47,9 +51,11 @@ class QuickScan {
   // What testing one line found.
   enum class Test { kNotTheKey, kTaken, kNeedMore, kGiveUp };
 
-  char* window() { return buffer_.data() + 1; }
-  const char* end() const { return buffer_.data() + 1 + size_; }
+  char* window() { return window_; }
+  const char* window() const { return window_; }
+  const char* end() const { return window_ + size_; }
   bool refill();
+  bool lineEndsCloseEnough() const;
   Step scanWindow();
   Test scanMarks(const char* block, BlockMarks marks, const char*& resume);
   Test testLine(const char* last);
@@ -63,10 +69,13 @@ class QuickScan {
   std::string_view key_;
   BlockMarker marker_;
   std::vector<char> buffer_;
+  char* window_;
   // The window's scanned part ends at position_, always at the start of a line; it holds size_
   // bytes.
   std::size_t position_ = 0;
   std::size_t size_ = 0;
+  // How far into the file the next read starts.
+  std::uint64_t fileOffset_ = 0;
   bool endOfFile_ = false;
   Entry entry_;
   std::optional<Entry> result_;
