@@ -137,6 +137,14 @@ __attribute__((target("avx2"))) inline Avx2Marks markAvx2(const char* p, __m256i
   return marks;
 }
 
+__attribute__((target("avx2"))) inline const char* found(const char* block,
+                                                         const Avx2Marks& blockMarks,
+                                                         BlockMarks& marks) {
+  marks.keyEnds = bitsOf(blockMarks.keyEnds[0], blockMarks.keyEnds[1]);
+  marks.stops = bitsOf(blockMarks.stops[0], blockMarks.stops[1]);
+  return block;
+}
+
 __attribute__((target("avx2"))) inline __m256i anyOf(const Avx2Marks& marks) {
   return _mm256_or_si256(_mm256_or_si256(marks.keyEnds[0], marks.keyEnds[1]),
                          _mm256_or_si256(marks.stops[0], marks.stops[1]));
@@ -150,25 +158,20 @@ __attribute__((target("avx2"))) const char* findAvx2(const char* p, const char* 
   const __m256i stopTable =
       _mm256_setr_epi8(0, -1, -1, -1, -1, -1, -1, -1, -1, -1, kCtrlZ, -1, -1, -1, -1, -1,  //
                        0, -1, -1, -1, -1, -1, -1, -1, -1, -1, kCtrlZ, -1, -1, -1, -1, -1);
-  const auto found = [&](const char* block, const Avx2Marks& blockMarks) {
-    marks.keyEnds = bitsOf(blockMarks.keyEnds[0], blockMarks.keyEnds[1]);
-    marks.stops = bitsOf(blockMarks.stops[0], blockMarks.stops[1]);
-    return block;
-  };
   for (; static_cast<std::size_t>(end - p) >= 2 * kMarkBlockSize; p += 2 * kMarkBlockSize) {
     const Avx2Marks first = markAvx2(p, lastBytes, beforeBytes, stopTable);
     const Avx2Marks second = markAvx2(p + kMarkBlockSize, lastBytes, beforeBytes, stopTable);
     const __m256i firstAny = anyOf(first);
     const __m256i any = _mm256_or_si256(firstAny, anyOf(second));
     if (!_mm256_testz_si256(any, any)) {
-      if (!_mm256_testz_si256(firstAny, firstAny)) return found(p, first);
-      return found(p + kMarkBlockSize, second);
+      if (!_mm256_testz_si256(firstAny, firstAny)) return found(p, first, marks);
+      return found(p + kMarkBlockSize, second, marks);
     }
   }
   if (static_cast<std::size_t>(end - p) >= kMarkBlockSize) {
     const Avx2Marks only = markAvx2(p, lastBytes, beforeBytes, stopTable);
     const __m256i any = anyOf(only);
-    if (!_mm256_testz_si256(any, any)) return found(p, only);
+    if (!_mm256_testz_si256(any, any)) return found(p, only, marks);
     p += kMarkBlockSize;
   }
   marks = {};

@@ -45,6 +45,10 @@ TEST(EntryFileTest, FindsTheLastEntryWithTheKey) {
       {"space before the colon", "17 :\r\none\r\ntwo\r\nthree\r\nname\r\n", "17:", {}},
       {"leading zero", "017:\r\none\r\ntwo\r\nthree\r\nname\r\n", "17:", {}},
       {"tab is not trimmed", "\t17:\r\none\r\ntwo\r\nthree\r\nname\r\n", "17:", {}},
+      // A line that starts with the key but goes on is another line.
+      {"letter after the key", "17:x\r\none\r\ntwo\r\nthree\r\nname\r\n", "17:", {}},
+      {"colon after the key", "17::\r\none\r\ntwo\r\nthree\r\nname\r\n", "17:", {}},
+      {"tab after the key", "17:\t\r\none\r\ntwo\r\nthree\r\nname\r\n", "17:", {}},
       {"another number only", "1:\r\none\r\ntwo\r\nthree\r\nname\r\n", "17:", {}},
       {"notes and blank lines passed over",
        "Maxims for the board\r\n\r\n  \r\n3:\r\na\r\nb\r\nc\r\nd\r\n\r\n-- end --\r\n",
