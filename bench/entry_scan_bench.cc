@@ -156,17 +156,17 @@ BENCHMARK(BM_ReadLine)->Unit(benchmark::kMillisecond);
 void BM_MarkWindow(benchmark::State& state) {
   const auto path = static_cast<sagmax::MarkPath>(state.range(0));
   const ScannedFile& file = scannedFile();
-  std::string window(1 + sagmax::kQuickScanWindow, '\0');
+  std::string window(2 + sagmax::kQuickScanWindow, '\n');
   {
     sagmax::File in = sagmax::openRead(file.name());
-    window.resize(1 + in.read(window.data() + 1, sagmax::kQuickScanWindow));
+    window.resize(2 + in.read(window.data() + 2, sagmax::kQuickScanWindow));
     in.close();
   }
-  const sagmax::BlockMarker marker(kKey[0], kKey[1], path);
+  const sagmax::BlockMarker marker(kKey, path);
   for (auto _ : state) {
     std::int64_t marked = 0;
     const char* const end = window.data() + window.size();
-    for (const char* at = window.data() + 1; at != end;) {
+    for (const char* at = window.data() + 2; at != end;) {
       sagmax::BlockMarks marks;
       at = marker.find(at, end, marks);
       if (end - at < std::ptrdiff_t{sagmax::kMarkBlockSize}) break;
@@ -175,7 +175,7 @@ void BM_MarkWindow(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(marked);
   }
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(window.size() - 1));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(window.size() - 2));
   static constexpr const char* kNames[] = {"plain", "SSE2", "AVX2"};
   state.SetLabel(kNames[state.range(0)]);
 }

@@ -1,5 +1,6 @@
 #include "input/block_marks.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -16,17 +17,36 @@
 namespace sagmax {
 namespace {
 
+constexpr char kCr = '\r';
+constexpr char kLf = '\n';
 constexpr char kNul = '\0';
 constexpr char kCtrlZ = '\x1A';
 
+bool headFits(char c, const KeyTail& key) {
+  return key.headIsBreak ? c == ' ' || c == kCr || c == kLf : c == key.head;
+}
+
+// The key ends of a block whose byte two places back fits the key too. A block seldom holds
+// more than one key end, so they are tested one by one.
+std::uint64_t keptKeyEnds(const char* block, std::uint64_t keyEnds, const KeyTail& key) {
+  std::uint64_t kept = 0;
+  for (; keyEnds != 0; keyEnds &= keyEnds - 1) {
+    const int i = std::countr_zero(keyEnds);
+    if (headFits((block - 2)[i], key)) kept |= std::uint64_t{1} << i;
+  }
+  return kept;
+}
+
 // The marks of size bytes, at most a block, one byte at a time.
-BlockMarks markBytes(const char* block, std::size_t size, char before, char last) {
+BlockMarks markBytes(const char* block, std::size_t size, const KeyTail& key) {
   BlockMarks marks;
-  // The byte before block[i] is read as (block - 1)[i]: block[i - 1] would wrap the unsigned
+  // The bytes before block[i] are read as (block - 1)[i]: block[i - 1] would wrap the unsigned
   // index at i = 0 and point past the end of memory rather than one byte back.
   for (std::size_t i = 0; i != size; ++i) {
     const char c = block[i];
-    const std::uint64_t keyEnd = std::uint64_t{c == last} & std::uint64_t{(block - 1)[i] == before};
+    const std::uint64_t keyEnd = std::uint64_t{c == key.last} &
+                                 std::uint64_t{(block - 1)[i] == key.before} &
+                                 std::uint64_t{headFits((block - 2)[i], key)};
     const std::uint64_t stop = std::uint64_t{c == kNul} | std::uint64_t{c == kCtrlZ};
     marks.keyEnds |= keyEnd << i;
     marks.stops |= stop << i;
@@ -49,10 +69,10 @@ std::uint64_t wordAt(const char* at) {
 
 // Each block is first tested a word at a time for any mark; only a block with one is marked
 // byte by byte.
-const char* findPlain(const char* p, const char* end, char before, char last, BlockMarks& marks) {
+const char* findPlain(const char* p, const char* end, const KeyTail& key, BlockMarks& marks) {
   constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  const std::uint64_t lasts = kOnes * static_cast<unsigned char>(last);
-  const std::uint64_t befores = kOnes * static_cast<unsigned char>(before);
+  const std::uint64_t lasts = kOnes * static_cast<unsigned char>(key.last);
+  const std::uint64_t befores = kOnes * static_cast<unsigned char>(key.before);
   const std::uint64_t ctrlZs = kOnes * static_cast<unsigned char>(kCtrlZ);
   for (; static_cast<std::size_t>(end - p) >= kMarkBlockSize; p += kMarkBlockSize) {
     std::uint64_t any = 0;
@@ -62,10 +82,9 @@ const char* findPlain(const char* p, const char* end, char before, char last, Bl
       any |= (zeroBytes(word ^ lasts) & zeroBytes(wordBefore ^ befores)) | zeroBytes(word) |
              zeroBytes(word ^ ctrlZs);
     }
-    if (any != 0) {
-      marks = markBytes(p, kMarkBlockSize, before, last);
-      return p;
-    }
+    if (any == 0) continue;
+    marks = markBytes(p, kMarkBlockSize, key);
+    if ((marks.keyEnds | marks.stops) != 0) return p;
   }
   marks = {};
   return p;
@@ -74,10 +93,10 @@ const char* findPlain(const char* p, const char* end, char before, char last, Bl
 #if defined(__SSE2__)
 // Four 16-byte compares a block. Each block is tested with one branch, which almost always
 // finds nothing; only a block with marks has them gathered into bit masks.
-const char* findSse2(const char* p, const char* end, char before, char last, BlockMarks& marks) {
+const char* findSse2(const char* p, const char* end, const KeyTail& key, BlockMarks& marks) {
   constexpr std::size_t kLanes = kMarkBlockSize / 16;
-  const __m128i lastBytes = _mm_set1_epi8(last);
-  const __m128i beforeBytes = _mm_set1_epi8(before);
+  const __m128i lastBytes = _mm_set1_epi8(key.last);
+  const __m128i beforeBytes = _mm_set1_epi8(key.before);
   const __m128i nuls = _mm_setzero_si128();
   const __m128i ctrlZs = _mm_set1_epi8(kCtrlZ);
   for (; static_cast<std::size_t>(end - p) >= kMarkBlockSize; p += kMarkBlockSize) {
@@ -100,7 +119,8 @@ const char* findSse2(const char* p, const char* end, char before, char last, Blo
         marks.keyEnds |= std::uint64_t{keyMask} << (16 * i);
         marks.stops |= std::uint64_t{stopMask} << (16 * i);
       }
-      return p;
+      marks.keyEnds = keptKeyEnds(p, marks.keyEnds, key);
+      if ((marks.keyEnds | marks.stops) != 0) return p;
     }
   }
   marks = {};
@@ -137,41 +157,39 @@ __attribute__((target("avx2"))) inline Avx2Marks markAvx2(const char* p, __m256i
   return marks;
 }
 
-__attribute__((target("avx2"))) inline const char* found(const char* block,
-                                                         const Avx2Marks& blockMarks,
-                                                         BlockMarks& marks) {
-  marks.keyEnds = bitsOf(blockMarks.keyEnds[0], blockMarks.keyEnds[1]);
-  marks.stops = bitsOf(blockMarks.stops[0], blockMarks.stops[1]);
-  return block;
-}
-
 __attribute__((target("avx2"))) inline __m256i anyOf(const Avx2Marks& marks) {
   return _mm256_or_si256(_mm256_or_si256(marks.keyEnds[0], marks.keyEnds[1]),
                          _mm256_or_si256(marks.stops[0], marks.stops[1]));
 }
 
+// True when a block's compares leave marks once the key ends are tested two bytes back.
+__attribute__((target("avx2"))) inline bool found(const char* block, const Avx2Marks& blockMarks,
+                                                  const KeyTail& key, BlockMarks& marks) {
+  const __m256i any = anyOf(blockMarks);
+  if (_mm256_testz_si256(any, any)) return false;
+  marks.keyEnds = keptKeyEnds(block, bitsOf(blockMarks.keyEnds[0], blockMarks.keyEnds[1]), key);
+  marks.stops = bitsOf(blockMarks.stops[0], blockMarks.stops[1]);
+  return (marks.keyEnds | marks.stops) != 0;
+}
+
 // Two blocks are tested with each branch; the one with marks is then told apart.
-__attribute__((target("avx2"))) const char* findAvx2(const char* p, const char* end, char before,
-                                                     char last, BlockMarks& marks) {
-  const __m256i lastBytes = _mm256_set1_epi8(last);
-  const __m256i beforeBytes = _mm256_set1_epi8(before);
+__attribute__((target("avx2"))) const char* findAvx2(const char* p, const char* end,
+                                                     const KeyTail& key, BlockMarks& marks) {
+  const __m256i lastBytes = _mm256_set1_epi8(key.last);
+  const __m256i beforeBytes = _mm256_set1_epi8(key.before);
   const __m256i stopTable =
       _mm256_setr_epi8(0, -1, -1, -1, -1, -1, -1, -1, -1, -1, kCtrlZ, -1, -1, -1, -1, -1,  //
                        0, -1, -1, -1, -1, -1, -1, -1, -1, -1, kCtrlZ, -1, -1, -1, -1, -1);
   for (; static_cast<std::size_t>(end - p) >= 2 * kMarkBlockSize; p += 2 * kMarkBlockSize) {
     const Avx2Marks first = markAvx2(p, lastBytes, beforeBytes, stopTable);
     const Avx2Marks second = markAvx2(p + kMarkBlockSize, lastBytes, beforeBytes, stopTable);
-    const __m256i firstAny = anyOf(first);
-    const __m256i any = _mm256_or_si256(firstAny, anyOf(second));
-    if (!_mm256_testz_si256(any, any)) {
-      if (!_mm256_testz_si256(firstAny, firstAny)) return found(p, first, marks);
-      return found(p + kMarkBlockSize, second, marks);
-    }
+    const __m256i any = _mm256_or_si256(anyOf(first), anyOf(second));
+    if (_mm256_testz_si256(any, any)) continue;
+    if (found(p, first, key, marks)) return p;
+    if (found(p + kMarkBlockSize, second, key, marks)) return p + kMarkBlockSize;
   }
   if (static_cast<std::size_t>(end - p) >= kMarkBlockSize) {
-    const Avx2Marks only = markAvx2(p, lastBytes, beforeBytes, stopTable);
-    const __m256i any = anyOf(only);
-    if (!_mm256_testz_si256(any, any)) return found(p, only, marks);
+    if (found(p, markAvx2(p, lastBytes, beforeBytes, stopTable), key, marks)) return p;
     p += kMarkBlockSize;
   }
   marks = {};
@@ -181,26 +199,28 @@ __attribute__((target("avx2"))) const char* findAvx2(const char* p, const char* 
 
 }  // namespace
 
-BlockMarker::BlockMarker(char before, char last, MarkPath path)
-    : before_(before), last_(last), path_(path) {}
+BlockMarker::BlockMarker(std::string_view key, MarkPath path)
+    : key_{key.size() > 2 ? key[key.size() - 3] : '\0', key.size() == 2, key[key.size() - 2],
+           key.back()},
+      path_(path) {}
 
 const char* BlockMarker::find(const char* from, const char* end, BlockMarks& marks) const {
   switch (path_) {
 #if defined(SAGMAX_MARKS_AVX2)
     case MarkPath::kAvx2:
-      return findAvx2(from, end, before_, last_, marks);
+      return findAvx2(from, end, key_, marks);
 #endif
 #if defined(__SSE2__)
     case MarkPath::kSse2:
-      return findSse2(from, end, before_, last_, marks);
+      return findSse2(from, end, key_, marks);
 #endif
     default:
-      return findPlain(from, end, before_, last_, marks);
+      return findPlain(from, end, key_, marks);
   }
 }
 
 BlockMarks BlockMarker::markPart(const char* block, std::size_t size) const {
-  return markBytes(block, size, before_, last_);
+  return markBytes(block, size, key_);
 }
 
 MarkPath BlockMarker::bestMarkPath() {

@@ -18,6 +18,8 @@ constexpr char kNul = '\0';
 constexpr char kCtrlZ = '\x1A';
 
 constexpr std::size_t kPageSize = 4096;
+// The bytes kept before the window.
+constexpr std::size_t kBefore = 2;
 
 bool isLineEnd(char c) { return c == kCr || c == kLf; }
 
@@ -31,9 +33,9 @@ bool QuickScan::fits(std::string_view key) {
 QuickScan::QuickScan(File file, std::string_view key, MarkPath path)
     : file_(std::move(file)),
       key_(key),
-      marker_(key[key.size() - 2], key.back(), path),
-      buffer_(1 + kPageSize + kQuickScanWindow),
-      window_(buffer_.data() + 1) {}
+      marker_(key, path),
+      buffer_(kBefore + kPageSize + kQuickScanWindow),
+      window_(buffer_.data() + kBefore) {}
 
 bool QuickScan::scanNextWindow() {
   if (!file_.isOpen()) return false;
@@ -51,15 +53,16 @@ bool QuickScan::refill() {
   if (kept == kQuickScanWindow) return false;  // One line or one entry fills the whole window.
   // Each read lands half a page away from the file's own page offset: when the two stand a few
   // bytes apart, the system's copy into the window can run several times slower.
-  const std::uintptr_t landing = reinterpret_cast<std::uintptr_t>(buffer_.data() + 1) + kept;
+  const std::uintptr_t landing = reinterpret_cast<std::uintptr_t>(buffer_.data() + kBefore) + kept;
   const std::size_t skew =
       (kPageSize + kReadSkew + fileOffset_ % kPageSize - landing % kPageSize) % kPageSize;
-  char* const moved = buffer_.data() + 1 + skew;
+  char* const moved = buffer_.data() + kBefore + skew;
   std::memmove(moved, window_ + position_, kept);
   window_ = moved;
-  // The byte before the window is never part of the file, so the marks may always look one
-  // byte back; it is NUL, which no key holds.
-  window_[-1] = kNul;
+  // The two bytes before the window are never part of the file, so the marks may always look
+  // two bytes back. They are line ends, as the end of a line before the window's first would
+  // be, and no key holds one.
+  window_[-2] = window_[-1] = kLf;
   size_ = kept;
   position_ = 0;
   if (endOfFile_) return true;

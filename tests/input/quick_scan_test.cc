@@ -53,7 +53,8 @@ TEST(QuickScanTest, FitsOnlyKeysItCanCompareByteForByte) {
 
 // Lines around the key "1:": key lines with padding, other keys that end like it, and near
 // misses that only a byte-for-byte test of the whole line tells apart.
-const std::string_view kKeyLines[] = {"1:", " 1:", "1:  ", "   1:   ", "2:", "11:", "21:", "-1:"};
+const std::string_view kKeyLines[] = {
+    "1:", " 1:", "1:  ", "   1:   ", "2:", "11:", " 11: ", "21:", "111:", "-1:"};
 const std::string_view kDecoys[] = {"1 :",  "01:", "1::", "1:x", "1:\t", "\t1:", "x1:",
                                     "1:1:", ":1:", "1",   ":",   "1: :", "1:\v", "1:\x7F"};
 const std::string_view kTexts[] = {"Early to bed and early to rise",      "",       "  ", "a: b",
@@ -124,28 +125,33 @@ TEST(QuickScanTest, FindsWhatTheLineByLineScanFinds) {
     SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(bytes.size()) + " bytes" +
                  (ordinary ? "" : ", one rare thing"));
 
-    std::optional<Entry> want;
-    std::string failure;
-    try {
-      want = lookUpLineByLine(fileName, "1:");
-    } catch (const Failure& f) {
-      failure = f.reason();
-    }
-    if (ordinary) {
-      ASSERT_EQ(failure, "");
-    }
-
-    for (const MarkPath path : BlockMarker::markPaths()) {
-      SCOPED_TRACE(pathName(path));
-      const std::optional<Entry> got = quickLookUp(fileName, "1:", path);
-      if (ordinary) {
-        ASSERT_TRUE(got.has_value()) << "the quick scan left an ordinary file";
+    // A key of two bytes, where the marks look for a space or line end before it, and one of
+    // three, where they look for its first byte.
+    for (const std::string_view key : {"1:", "11:"}) {
+      SCOPED_TRACE("key " + std::string(key));
+      std::optional<Entry> want;
+      std::string failure;
+      try {
+        want = lookUpLineByLine(fileName, key);
+      } catch (const Failure& f) {
+        failure = f.reason();
       }
-      if (!want) {
-        EXPECT_FALSE(got.has_value())
-            << "the quick scan answered where the reader fails with \"" << failure << "\"";
-      } else if (got) {
-        EXPECT_EQ(fieldsOf(*got), fieldsOf(*want));
+      if (ordinary) {
+        ASSERT_EQ(failure, "");
+      }
+
+      for (const MarkPath path : BlockMarker::markPaths()) {
+        SCOPED_TRACE(pathName(path));
+        const std::optional<Entry> got = quickLookUp(fileName, key, path);
+        if (ordinary) {
+          ASSERT_TRUE(got.has_value()) << "the quick scan left an ordinary file";
+        }
+        if (!want) {
+          EXPECT_FALSE(got.has_value())
+              << "the quick scan answered where the reader fails with \"" << failure << "\"";
+        } else if (got) {
+          EXPECT_EQ(fieldsOf(*got), fieldsOf(*want));
+        }
       }
     }
   }
