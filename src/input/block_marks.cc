@@ -26,17 +26,6 @@ bool headFits(char c, const KeyTail& key) {
   return key.headIsBreak ? c == ' ' || c == kCr || c == kLf : c == key.head;
 }
 
-// The key ends of a block whose byte two places back fits the key too. A block seldom holds
-// more than one key end, so they are tested one by one.
-std::uint64_t keptKeyEnds(const char* block, std::uint64_t keyEnds, const KeyTail& key) {
-  std::uint64_t kept = 0;
-  for (; keyEnds != 0; keyEnds &= keyEnds - 1) {
-    const int i = std::countr_zero(keyEnds);
-    if (headFits((block - 2)[i], key)) kept |= std::uint64_t{1} << i;
-  }
-  return kept;
-}
-
 // The marks of size bytes, at most a block, one byte at a time.
 BlockMarks markBytes(const char* block, std::size_t size, const KeyTail& key) {
   BlockMarks marks;
@@ -91,6 +80,17 @@ const char* findPlain(const char* p, const char* end, const KeyTail& key, BlockM
 }
 
 #if defined(__SSE2__)
+// The key ends of a block whose byte two places back fits the key too. A block seldom holds
+// more than one key end, so they are tested one by one.
+std::uint64_t keptKeyEnds(const char* block, std::uint64_t keyEnds, const KeyTail& key) {
+  std::uint64_t kept = 0;
+  for (; keyEnds != 0; keyEnds &= keyEnds - 1) {
+    const int i = std::countr_zero(keyEnds);
+    if (headFits((block - 2)[i], key)) kept |= std::uint64_t{1} << i;
+  }
+  return kept;
+}
+
 // Four 16-byte compares a block. Each block is tested with one branch, which almost always
 // finds nothing; only a block with marks has them gathered into bit masks.
 const char* findSse2(const char* p, const char* end, const KeyTail& key, BlockMarks& marks) {
