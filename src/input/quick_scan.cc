@@ -177,10 +177,12 @@ QuickScan::Test QuickScan::testLine(const char* last) {
   Entry matched;
   for (std::string* text : {&matched.text1, &matched.text2, &matched.text3, &matched.attribution}) {
     if (!passLineEnd(next)) return needMoreFrom(lineStart);
-    // Fewer than four lines after the key is a failure, which the reader reports.
-    if (next == end()) return endOfFile_ ? Test::kGiveUp : needMoreFrom(lineStart);
+    // A Ctrl-Z where the line would start ends the file before it, so the line end is looked
+    // for first.
     const char* textEnd = lineEndFrom(next);
     if (textEnd == nullptr) return Test::kGiveUp;
+    // Fewer than four lines after the key is a failure, which the reader reports.
+    if (next == end()) return endOfFile_ ? Test::kGiveUp : needMoreFrom(lineStart);
     if (textEnd == end() && !endOfFile_) return needMoreFrom(lineStart);
     // A line too long is a failure, which the reader reports.
     if (static_cast<std::size_t>(textEnd - next) > kMaxLineLength) return Test::kGiveUp;

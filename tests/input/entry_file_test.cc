@@ -106,6 +106,12 @@ TEST(EntryFileTest, MatchingKeyWithFewerThanFourLinesFails) {
       {"Ctrl-Z inside the entry",
        "3:\r\na\r\nb\r\n\x1a"
        "c\r\nd\r\n"},
+      // The key's block of 64 bytes ends before the Ctrl-Z, so the scan meets it only while it
+      // reads the entry's lines.
+      {"Ctrl-Z where the entry's last line would start, a block after the key",
+       "3:\r\n" + std::string(70, 'a') + "\r\nb\r\nc\r\n\x1a" + "d\r\n"},
+      {"Ctrl-Z where the entry's first line would start, after padding",
+       "3:" + std::string(70, ' ') + "\r\n\x1a" + "a\r\nb\r\nc\r\nd\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -99,8 +99,12 @@ std::string withOneRareThing(std::mt19937& random, std::string bytes) {
   switch (random() % 5) {
     case 0:
       return bytes.insert(at, 1, '\0');
-    case 1:
-      return bytes.insert(at, 1, '\x1A');
+    case 1: {
+      // Often where a line starts, which may be where a matched entry's line would.
+      const std::size_t lineStart = bytes.find_first_of("\r\n", at);
+      return bytes.insert(random() % 2 == 0 || lineStart == std::string::npos ? at : lineStart + 1,
+                          1, '\x1A');
+    }
     case 2:
       return bytes.insert(at, std::string(kMaxLineLength + 1, 'x'));
     case 3:
