@@ -11,8 +11,8 @@ namespace sagmax {
 inline constexpr std::size_t kMarkBlockSize = 64;
 
 // The ways of finding the marks, the fastest the processor has chosen at run time: AVX2
-// compares where the processor has them, SSE2 on every x86-64 processor, and plain code
-// elsewhere, which compilers turn into their own vector code where they can.
+// compares where the processor has them, SSE2 on every x86-64 processor, and plain 64-bit words
+// elsewhere.
 enum class MarkPath { kPlain, kSse2, kAvx2 };
 
 // What one block holds, bit i standing for the block's byte i.

@@ -22,7 +22,7 @@ inline constexpr std::size_t kReadSkew = 2048;
 
 // The lookup for an ordinary entry file, which is almost every one: no NUL bytes, lines well
 // under the reader's limit, every matched entry complete. It reads the file in large windows,
-// marks each in one pass, and tests only the lines that hold the key's last two bytes together,
+// marks each in one pass, and tests only the lines that hold the key's last bytes together,
 // since no other line can equal the key. Line ends follow the reader's rules (CR LF, a lone CR,
 // a lone LF; a Ctrl-Z ends the file). A file outside the ordinary case gets no answer here, and
 // is then scanned line by line, so every rare rule stays the reader's alone.
