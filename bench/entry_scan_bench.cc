@@ -16,7 +16,9 @@
 #include <string>
 #include <string_view>
 
+#include "input/block_marks.h"
 #include "input/entry_file.h"
+#include "input/quick_scan.h"
 #include "platform/file.h"
 #include "text/line_reader.h"
 #include "text/trim.h"
@@ -148,6 +150,40 @@ void BM_ReadLine(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * file.size());
 }
 BENCHMARK(BM_ReadLine)->Unit(benchmark::kMillisecond);
+
+// The marks alone over one window of the file held in memory, for each way of finding them this
+// processor has: what the scan adds to reading the file.
+void BM_MarkWindow(benchmark::State& state) {
+  const auto path = static_cast<sagmax::MarkPath>(state.range(0));
+  const ScannedFile& file = scannedFile();
+  std::string window(2 + sagmax::kQuickScanWindow, '\n');
+  {
+    sagmax::File in = sagmax::openRead(file.name());
+    window.resize(2 + in.read(window.data() + 2, sagmax::kQuickScanWindow));
+    in.close();
+  }
+  const sagmax::BlockMarker marker(kKey, path);
+  for (auto _ : state) {
+    std::int64_t marked = 0;
+    const char* const end = window.data() + window.size();
+    for (const char* at = window.data() + 2; at != end;) {
+      sagmax::BlockMarks marks;
+      at = marker.find(at, end, marks);
+      if (end - at < std::ptrdiff_t{sagmax::kMarkBlockSize}) break;
+      marked += marks.keyEnds != 0;
+      at += sagmax::kMarkBlockSize;
+    }
+    benchmark::DoNotOptimize(marked);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(window.size() - 2));
+  static constexpr const char* kNames[] = {"plain", "SSE2", "AVX2"};
+  state.SetLabel(kNames[state.range(0)]);
+}
+BENCHMARK(BM_MarkWindow)->Apply([](benchmark::internal::Benchmark* b) {
+  for (const sagmax::MarkPath path : sagmax::BlockMarker::markPaths()) {
+    b->Arg(static_cast<int>(path));
+  }
+});
 
 }  // namespace
 

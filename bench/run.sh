@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Times whole sagmax runs on large entry files beside wc -l, cat and grep on the same files, and
-# measures the run's peak memory; then the run on the shipped sample files beside cat of them.
+# Times whole sagmax runs on large entry files beside the read floor (bench/read_floor.cc: the
+# file read in the scan's windows, one memchr over every byte), wc -l and cat on the same files,
+# all in one hyperfine run per file, and measures the run's peak memory; then the run on the
+# shipped sample files beside cat of them.
 #
-#   bench/run.sh           1 MiB, 100 MiB and 1 GiB files, each with CR LF and with LF line ends
+#   bench/run.sh           1 MiB, 256 MiB and 1 GiB files, each with CR LF and with LF line ends
 #   bench/run.sh --quick   the 1 MiB files only, with fewer runs (for CI's smoke run)
 #
 # Builds sagmax (Release) from this checkout into build-bench/ (SAGMAX_BENCH_BUILD names another
@@ -24,7 +26,7 @@ if $quick; then
   sizes=(1M)
   runs=10
 else
-  sizes=(1M 100M 1G)
+  sizes=(1M 256M 1G)
   runs=20
 fi
 
@@ -41,9 +43,11 @@ done
 
 build=${SAGMAX_BENCH_BUILD:-$root/build-bench}
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target sagmax -j "$(nproc)" >/dev/null
+cmake --build "$build" --target sagmax read_floor -j "$(nproc)" >/dev/null
 sagmax="$build/sagmax"
+read_floor="$build/bench/read_floor"
 [ -x "$sagmax" ] || fail "the build made no $sagmax"
+[ -x "$read_floor" ] || fail "the build made no $read_floor"
 
 work=$(mktemp -d -t sagmax-bench-XXXXXX)
 trap 'rm -rf "$work"' EXIT
@@ -77,8 +81,8 @@ peak_rss() {
 echo "sagmax scan benchmark: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)"
 echo "MB/s are 10^6 bytes a second; the ratios are throughputs, sagmax's over the other's."
 echo
-echo "| file | sagmax | MB/s | wc -l | cat | grep -c -x | sagmax / wc -l | sagmax / cat | peak RSS |"
-echo "|---|---|---|---|---|---|---|---|---|"
+echo "| file | sagmax | MB/s | read floor | wc -l | cat | sagmax / read floor | sagmax / wc -l | sagmax / cat | peak RSS |"
+echo "|---|---|---|---|---|---|---|---|---|---|"
 
 rss_all=()
 for size in "${sizes[@]}"; do
@@ -96,11 +100,9 @@ for size in "${sizes[@]}"; do
     mono=$(sed -n 3p "$dir/sagmax.cfg" | tr -d '\r')
     grep -qF "$first_line" "$dir/$mono" || fail "the run on $size $line_end did not show the \"1:\" entry"
 
-    key='1:'
-    [ "$line_end" = crlf ] && key=$'1:\r'
     bytes=$(stat -c %s "$file")
     (cd "$dir" && hyperfine -N --style none --warmup 2 --runs "$runs" --export-json "$work/times.json" \
-      "$run_sagmax" "wc -l sagmax.dat" "cat sagmax.dat" "grep -c -x -F '$key' sagmax.dat" \
+      "$run_sagmax" "'$read_floor' sagmax.dat" "wc -l sagmax.dat" "cat sagmax.dat" \
       >/dev/null 2>"$work/hyperfine.err") || fail "hyperfine failed on $size $line_end: $(cat "$work/hyperfine.err")"
     mapfile -t t < <(means "$work/times.json")
     rss=$(peak_rss "$dir")
@@ -108,12 +110,12 @@ for size in "${sizes[@]}"; do
     python3 - "$size" "$line_end" "$bytes" "${t[@]}" "$rss" <<'EOF'
 import sys
 size, line_end, nbytes = sys.argv[1], sys.argv[2], int(sys.argv[3])
-sagmax, wc, cat, grep = (float(x) for x in sys.argv[4:8])
+sagmax, floor, wc, cat = (float(x) for x in sys.argv[4:8])
 rss = int(sys.argv[8])
 ms = lambda t: f"{t * 1000:.1f} ms"
 print(f"| {size} {'CR LF' if line_end == 'crlf' else 'LF'} | {ms(sagmax)} | "
-      f"{nbytes / sagmax / 1e6:.0f} | {ms(wc)} | {ms(cat)} | {ms(grep)} | "
-      f"{wc / sagmax:.2f} | {cat / sagmax:.2f} | {rss / 1024:.2f} MiB |")
+      f"{nbytes / sagmax / 1e6:.0f} | {ms(floor)} | {ms(wc)} | {ms(cat)} | "
+      f"{floor / sagmax:.2f} | {wc / sagmax:.2f} | {cat / sagmax:.2f} | {rss / 1024:.2f} MiB |")
 EOF
     rm -f "$file"
   done

@@ -8,14 +8,21 @@
 // the file grows past the lookup's and the reader's buffers (64 KiB, 256 KiB, 512 KiB less the
 // 16-bit offset in bytes 1 and 2) and the fuzzed lines straddle a refill; bits 6 and 7 pick the
 // filler's line end. The remaining bytes end the file.
+//
+// Beside the lookup, the quick scan alone runs on every way of marking its windows that the
+// processor has (plain words, SSE2, AVX2): where it answers, it must answer as the model does,
+// and where the reader fails, it must not answer at all.
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "fuzz_support.h"
+#include "input/block_marks.h"
 #include "input/entry_file.h"
+#include "input/quick_scan.h"
 #include "model_reader.h"
 
 namespace {
@@ -99,10 +106,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const ModelEntry want = modelLookUp(contents, key);
   FUZZ_CHECK(failure == want.failure, "the failure differs from the model",
              "key " + key + ": got \"" + failure + "\", want \"" + want.failure + "\"");
-  if (!failure.empty()) return 0;
+  if (!failure.empty()) {
+    // Where the reader fails, the quick scan must have left the file to it, on every way of
+    // marking.
+    if (QuickScan::fits(key)) {
+      for (const MarkPath path : BlockMarker::markPaths()) {
+        FUZZ_CHECK(!quickLookUp(file.fileName, key, path), "the quick scan answered a failing file",
+                   "key " + key + ", want \"" + want.failure + "\"");
+      }
+    }
+    return 0;
+  }
   checkField("text1", entry.text1, want.entry.text1);
   checkField("text2", entry.text2, want.entry.text2);
   checkField("text3", entry.text3, want.entry.text3);
   checkField("attribution", entry.attribution, want.entry.attribution);
+  // The lookup's quick scan runs on one way of marking its windows, the fastest the processor
+  // has; every other way it has must answer the same, or leave the file to the reader.
+  if (!QuickScan::fits(key)) return 0;
+  for (const MarkPath path : BlockMarker::markPaths()) {
+    const std::optional<Entry> quick = quickLookUp(file.fileName, key, path);
+    if (!quick) continue;
+    checkField("text1 (one way of marking)", quick->text1, want.entry.text1);
+    checkField("text2 (one way of marking)", quick->text2, want.entry.text2);
+    checkField("text3 (one way of marking)", quick->text3, want.entry.text3);
+    checkField("attribution (one way of marking)", quick->attribution, want.entry.attribution);
+  }
   return 0;
 }

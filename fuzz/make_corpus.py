@@ -70,6 +70,10 @@ SEEDS = {
         "lf_only": entry_file(1, b"1:\na\nb\nc\nd\n"),
         "cr_only": entry_file(1, b"1:\ra\rb\rc\rd\r"),
         "ctrl_z": entry_file(1, b"1:\r\na\r\nb\r\nc\r\n\x1ad\r\n"),
+        # The Ctrl-Z stands a block of 64 bytes past the key, where only the entry's reading
+        # meets it.
+        "ctrl_z_block_after_key": entry_file(
+            1, b"1:\r\n2" + b"\xc8" * 57 + b"\n\r\nc_\r\n\x1ad\r\n"),
         "nul": entry_file(5, b"\x005:\r\n\0a\r\nb\0\r\nc\r\nd\r\n"),
         "inner_key": entry_file(6, b"5:\r\nfive\r\n 6: \r\nx\r\ny\r\n6:\r\nsix\r\n7:\r\nz\r\nw\r\n"),
         "duplicate_keys": entry_file(5, b"5:\r\nold\r\nold\r\nold\r\nold\r\n5:\r\nnew\r\n\r\n\r\nn\r\n"),

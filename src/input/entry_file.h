@@ -20,4 +20,8 @@ struct EntryFile {
   Entry lookUp(std::string_view key) const;
 };
 
+// The lookup one line at a time through the TextLineReader, which holds every reading rule, so
+// this scan is what the lookup means; lookUp finds the same Entry sooner for most files.
+Entry lookUpLineByLine(const std::string& fileName, std::string_view key);
+
 }  // namespace sagmax

@@ -45,6 +45,10 @@ TEST(EntryFileTest, FindsTheLastEntryWithTheKey) {
       {"space before the colon", "17 :\r\none\r\ntwo\r\nthree\r\nname\r\n", "17:", {}},
       {"leading zero", "017:\r\none\r\ntwo\r\nthree\r\nname\r\n", "17:", {}},
       {"tab is not trimmed", "\t17:\r\none\r\ntwo\r\nthree\r\nname\r\n", "17:", {}},
+      // A line that starts with the key but goes on is another line.
+      {"letter after the key", "17:x\r\none\r\ntwo\r\nthree\r\nname\r\n", "17:", {}},
+      {"colon after the key", "17::\r\none\r\ntwo\r\nthree\r\nname\r\n", "17:", {}},
+      {"tab after the key", "17:\t\r\none\r\ntwo\r\nthree\r\nname\r\n", "17:", {}},
       {"another number only", "1:\r\none\r\ntwo\r\nthree\r\nname\r\n", "17:", {}},
       {"notes and blank lines passed over",
        "Maxims for the board\r\n\r\n  \r\n3:\r\na\r\nb\r\nc\r\nd\r\n\r\n-- end --\r\n",
@@ -102,6 +106,12 @@ TEST(EntryFileTest, MatchingKeyWithFewerThanFourLinesFails) {
       {"Ctrl-Z inside the entry",
        "3:\r\na\r\nb\r\n\x1a"
        "c\r\nd\r\n"},
+      // The key's block of 64 bytes ends before the Ctrl-Z, so the scan meets it only while it
+      // reads the entry's lines.
+      {"Ctrl-Z where the entry's last line would start, a block after the key",
+       "3:\r\n" + std::string(70, 'a') + "\r\nb\r\nc\r\n\x1a" + "d\r\n"},
+      {"Ctrl-Z where the entry's first line would start, after padding",
+       "3:" + std::string(70, ' ') + "\r\n\x1a" + "a\r\nb\r\nc\r\nd\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

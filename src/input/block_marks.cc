@@ -1,0 +1,251 @@
+#include "input/block_marks.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+// AVX2 code is compiled for its own functions only and chosen at run time, so the program
+// still runs on any x86-64 processor.
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__)) && defined(__SSE2__)
+#define SAGMAX_MARKS_AVX2 1
+#include <immintrin.h>
+#endif
+
+namespace sagmax {
+namespace {
+
+constexpr char kCr = '\r';
+constexpr char kLf = '\n';
+constexpr char kNul = '\0';
+constexpr char kCtrlZ = '\x1A';
+
+bool headFits(char c, const KeyTail& key) {
+  return key.headIsBreak ? c == ' ' || c == kCr || c == kLf : c == key.head;
+}
+
+// The marks of size bytes, at most a block, one byte at a time.
+BlockMarks markBytes(const char* block, std::size_t size, const KeyTail& key) {
+  BlockMarks marks;
+  // The bytes before block[i] are read as (block - 1)[i]: block[i - 1] would wrap the unsigned
+  // index at i = 0 and point past the end of memory rather than one byte back.
+  for (std::size_t i = 0; i != size; ++i) {
+    const char c = block[i];
+    const std::uint64_t keyEnd = std::uint64_t{c == key.last} &
+                                 std::uint64_t{(block - 1)[i] == key.before} &
+                                 std::uint64_t{headFits((block - 2)[i], key)};
+    const std::uint64_t stop = std::uint64_t{c == kNul} | std::uint64_t{c == kCtrlZ};
+    marks.keyEnds |= keyEnd << i;
+    marks.stops |= stop << i;
+  }
+  return marks;
+}
+
+// Eight bytes at a time in a plain word: a byte of x is zero exactly when its high bit is set
+// here. No carry crosses from one byte into the next, so no byte is marked falsely.
+std::uint64_t zeroBytes(std::uint64_t x) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+  return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
+std::uint64_t wordAt(const char* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+// Each block is first tested a word at a time for any mark; only a block with one is marked
+// byte by byte.
+const char* findPlain(const char* p, const char* end, const KeyTail& key, BlockMarks& marks) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  const std::uint64_t lasts = kOnes * static_cast<unsigned char>(key.last);
+  const std::uint64_t befores = kOnes * static_cast<unsigned char>(key.before);
+  const std::uint64_t ctrlZs = kOnes * static_cast<unsigned char>(kCtrlZ);
+  for (; static_cast<std::size_t>(end - p) >= kMarkBlockSize; p += kMarkBlockSize) {
+    std::uint64_t any = 0;
+    for (std::size_t i = 0; i != kMarkBlockSize; i += 8) {
+      const std::uint64_t word = wordAt(p + i);
+      const std::uint64_t wordBefore = wordAt(p + i - 1);
+      any |= (zeroBytes(word ^ lasts) & zeroBytes(wordBefore ^ befores)) | zeroBytes(word) |
+             zeroBytes(word ^ ctrlZs);
+    }
+    if (any == 0) continue;
+    marks = markBytes(p, kMarkBlockSize, key);
+    if ((marks.keyEnds | marks.stops) != 0) return p;
+  }
+  marks = {};
+  return p;
+}
+
+#if defined(__SSE2__)
+// The key ends of a block whose byte two places back fits the key too. A block seldom holds
+// more than one key end, so they are tested one by one.
+std::uint64_t keptKeyEnds(const char* block, std::uint64_t keyEnds, const KeyTail& key) {
+  std::uint64_t kept = 0;
+  for (; keyEnds != 0; keyEnds &= keyEnds - 1) {
+    const int i = std::countr_zero(keyEnds);
+    if (headFits((block - 2)[i], key)) kept |= std::uint64_t{1} << i;
+  }
+  return kept;
+}
+
+// Four 16-byte compares a block. Each block is tested with one branch, which almost always
+// finds nothing; only a block with marks has them gathered into bit masks.
+const char* findSse2(const char* p, const char* end, const KeyTail& key, BlockMarks& marks) {
+  constexpr std::size_t kLanes = kMarkBlockSize / 16;
+  const __m128i lastBytes = _mm_set1_epi8(key.last);
+  const __m128i beforeBytes = _mm_set1_epi8(key.before);
+  const __m128i nuls = _mm_setzero_si128();
+  const __m128i ctrlZs = _mm_set1_epi8(kCtrlZ);
+  for (; static_cast<std::size_t>(end - p) >= kMarkBlockSize; p += kMarkBlockSize) {
+    __m128i keyEnds[kLanes];
+    __m128i stops[kLanes];
+    __m128i any = _mm_setzero_si128();
+    for (std::size_t i = 0; i != kLanes; ++i) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+      const __m128i bytesBefore = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i - 1));
+      keyEnds[i] =
+          _mm_and_si128(_mm_cmpeq_epi8(bytes, lastBytes), _mm_cmpeq_epi8(bytesBefore, beforeBytes));
+      stops[i] = _mm_or_si128(_mm_cmpeq_epi8(bytes, nuls), _mm_cmpeq_epi8(bytes, ctrlZs));
+      any = _mm_or_si128(any, _mm_or_si128(keyEnds[i], stops[i]));
+    }
+    if (_mm_movemask_epi8(any) != 0) {
+      marks = {};
+      for (std::size_t i = 0; i != kLanes; ++i) {
+        const auto keyMask = static_cast<std::uint16_t>(_mm_movemask_epi8(keyEnds[i]));
+        const auto stopMask = static_cast<std::uint16_t>(_mm_movemask_epi8(stops[i]));
+        marks.keyEnds |= std::uint64_t{keyMask} << (16 * i);
+        marks.stops |= std::uint64_t{stopMask} << (16 * i);
+      }
+      marks.keyEnds = keptKeyEnds(p, marks.keyEnds, key);
+      if ((marks.keyEnds | marks.stops) != 0) return p;
+    }
+  }
+  marks = {};
+  return p;
+}
+#endif
+
+#if defined(SAGMAX_MARKS_AVX2)
+// One bit for each byte of a block's two compares, bit i set where byte i compared equal.
+__attribute__((target("avx2"))) std::uint64_t bitsOf(__m256i low, __m256i high) {
+  return std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(low))} |
+         std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(high))} << 32;
+}
+
+// A block's marks in two 32-byte compares. A byte is a NUL or a Ctrl-Z when the table entry
+// for its low four bits is the byte itself: entry 0 is NUL and entry A is Ctrl-Z, the others
+// FF, which matches no byte, for a byte with its high bit set looks up 0.
+struct Avx2Marks {
+  __m256i keyEnds[2];
+  __m256i stops[2];
+};
+
+__attribute__((target("avx2"))) inline Avx2Marks markAvx2(const char* p, __m256i lastBytes,
+                                                          __m256i beforeBytes, __m256i stopTable) {
+  Avx2Marks marks;
+  for (int i = 0; i != 2; ++i) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * i));
+    const __m256i bytesBefore =
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * i - 1));
+    marks.keyEnds[i] = _mm256_and_si256(_mm256_cmpeq_epi8(bytes, lastBytes),
+                                        _mm256_cmpeq_epi8(bytesBefore, beforeBytes));
+    marks.stops[i] = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(stopTable, bytes), bytes);
+  }
+  return marks;
+}
+
+__attribute__((target("avx2"))) inline __m256i anyOf(const Avx2Marks& marks) {
+  return _mm256_or_si256(_mm256_or_si256(marks.keyEnds[0], marks.keyEnds[1]),
+                         _mm256_or_si256(marks.stops[0], marks.stops[1]));
+}
+
+// True when a block's compares leave marks once the key ends are tested two bytes back.
+__attribute__((target("avx2"))) inline bool found(const char* block, const Avx2Marks& blockMarks,
+                                                  const KeyTail& key, BlockMarks& marks) {
+  const __m256i any = anyOf(blockMarks);
+  if (_mm256_testz_si256(any, any)) return false;
+  marks.keyEnds = keptKeyEnds(block, bitsOf(blockMarks.keyEnds[0], blockMarks.keyEnds[1]), key);
+  marks.stops = bitsOf(blockMarks.stops[0], blockMarks.stops[1]);
+  return (marks.keyEnds | marks.stops) != 0;
+}
+
+// Two blocks are tested with each branch; the one with marks is then told apart.
+__attribute__((target("avx2"))) const char* findAvx2(const char* p, const char* end,
+                                                     const KeyTail& key, BlockMarks& marks) {
+  const __m256i lastBytes = _mm256_set1_epi8(key.last);
+  const __m256i beforeBytes = _mm256_set1_epi8(key.before);
+  const __m256i stopTable =
+      _mm256_setr_epi8(0, -1, -1, -1, -1, -1, -1, -1, -1, -1, kCtrlZ, -1, -1, -1, -1, -1,  //
+                       0, -1, -1, -1, -1, -1, -1, -1, -1, -1, kCtrlZ, -1, -1, -1, -1, -1);
+  for (; static_cast<std::size_t>(end - p) >= 2 * kMarkBlockSize; p += 2 * kMarkBlockSize) {
+    const Avx2Marks first = markAvx2(p, lastBytes, beforeBytes, stopTable);
+    const Avx2Marks second = markAvx2(p + kMarkBlockSize, lastBytes, beforeBytes, stopTable);
+    const __m256i any = _mm256_or_si256(anyOf(first), anyOf(second));
+    if (_mm256_testz_si256(any, any)) continue;
+    if (found(p, first, key, marks)) return p;
+    if (found(p + kMarkBlockSize, second, key, marks)) return p + kMarkBlockSize;
+  }
+  if (static_cast<std::size_t>(end - p) >= kMarkBlockSize) {
+    if (found(p, markAvx2(p, lastBytes, beforeBytes, stopTable), key, marks)) return p;
+    p += kMarkBlockSize;
+  }
+  marks = {};
+  return p;
+}
+#endif
+
+}  // namespace
+
+BlockMarker::BlockMarker(std::string_view key, MarkPath path)
+    : key_{key.size() > 2 ? key[key.size() - 3] : '\0', key.size() == 2, key[key.size() - 2],
+           key.back()},
+      path_(path) {}
+
+const char* BlockMarker::find(const char* from, const char* end, BlockMarks& marks) const {
+  switch (path_) {
+#if defined(SAGMAX_MARKS_AVX2)
+    case MarkPath::kAvx2:
+      return findAvx2(from, end, key_, marks);
+#endif
+#if defined(__SSE2__)
+    case MarkPath::kSse2:
+      return findSse2(from, end, key_, marks);
+#endif
+    default:
+      return findPlain(from, end, key_, marks);
+  }
+}
+
+BlockMarks BlockMarker::markPart(const char* block, std::size_t size) const {
+  return markBytes(block, size, key_);
+}
+
+MarkPath BlockMarker::bestMarkPath() {
+  static const MarkPath best = [] {
+#if defined(SAGMAX_MARKS_AVX2)
+    if (__builtin_cpu_supports("avx2")) return MarkPath::kAvx2;
+#endif
+#if defined(__SSE2__)
+    return MarkPath::kSse2;
+#else
+    return MarkPath::kPlain;
+#endif
+  }();
+  return best;
+}
+
+std::vector<MarkPath> BlockMarker::markPaths() {
+  std::vector<MarkPath> paths{MarkPath::kPlain};
+#if defined(__SSE2__)
+  paths.push_back(MarkPath::kSse2);
+#endif
+#if defined(SAGMAX_MARKS_AVX2)
+  if (__builtin_cpu_supports("avx2")) paths.push_back(MarkPath::kAvx2);
+#endif
+  return paths;
+}
+
+}  // namespace sagmax

@@ -1,0 +1,179 @@
+#include "input/quick_scan.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "input/entry_file.h"
+#include "platform/break_signal.h"
+#include "platform/failure.h"
+#include "platform/file.h"
+#include "support/scratch_dir.h"
+#include "text/line_reader.h"
+
+namespace sagmax {
+namespace {
+
+using namespace std::string_literals;
+
+const char* pathName(MarkPath path) {
+  switch (path) {
+    case MarkPath::kPlain:
+      return "plain";
+    case MarkPath::kSse2:
+      return "SSE2";
+    case MarkPath::kAvx2:
+      return "AVX2";
+  }
+  return "?";
+}
+
+std::vector<std::string> fieldsOf(const Entry& entry) {
+  return {entry.text1, entry.text2, entry.text3, entry.attribution};
+}
+
+TEST(QuickScanTest, FitsOnlyKeysItCanCompareByteForByte) {
+  const struct {
+    std::string key;
+    bool fits;
+  } cases[] = {
+      {"17:", true},   {"1:", true},      {"a b", true},    {"", false},
+      {":", false},    {" 17:", false},   {"17: ", false},  {"1\r:", false},
+      {"1\n:", false}, {"1\x1A:", false}, {"1\0:"s, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(QuickScan::fits(c.key), c.fits) << '"' << c.key << '"';
+  }
+}
+
+// Lines around the key "1:": key lines with padding, other keys that end like it, and near
+// misses that only a byte-for-byte test of the whole line tells apart.
+const std::string_view kKeyLines[] = {
+    "1:", " 1:", "1:  ", "   1:   ", "2:", "11:", " 11: ", "21:", "111:", "-1:"};
+const std::string_view kDecoys[] = {"1 :",  "01:", "1::", "1:x", "1:\t", "\t1:", "x1:",
+                                    "1:1:", ":1:", "1",   ":",   "1: :", "1:\v", "1:\x7F"};
+const std::string_view kTexts[] = {"Early to bed and early to rise",      "",       "  ", "a: b",
+                                   "Well done is better than well said.", " two  ", "1:"};
+const std::string_view kLineEnds[] = {"\r\n", "\n", "\r"};
+
+// An entry file of about size bytes in which the key "1:" comes every few hundred bytes, so its
+// entries stand across the scan's window edges in many ways. Lines end with CR LF, LF or a lone
+// CR, mostly the file's own choice and now and then another. Text lines may read as keys. Four
+// plain lines end the file, so that no key line is short of its four.
+std::string randomEntryFile(std::mt19937& random, std::size_t size) {
+  const std::size_t lineEnd = random() % 3;
+  std::string bytes;
+  const auto line = [&](std::string_view text) {
+    bytes += text;
+    bytes += kLineEnds[random() % 8 == 0 ? random() % 3 : lineEnd];
+  };
+  const auto pick = [&](const auto& lines) { return lines[random() % std::size(lines)]; };
+  while (bytes.size() < size) {
+    switch (random() % 6) {
+      case 0:
+      case 1:
+        line(pick(kKeyLines));
+        for (int i = 0; i != 4; ++i) line(random() % 4 == 0 ? pick(kKeyLines) : pick(kTexts));
+        break;
+      case 2:
+        line(pick(kDecoys));
+        break;
+      default:
+        line(random() % 3 == 0 ? pick(kDecoys) : pick(kTexts));
+        break;
+    }
+  }
+  for (int i = 0; i != 4; ++i) line("the end");
+  return bytes;
+}
+
+// One thing outside the ordinary case, put somewhere in bytes: a NUL, a Ctrl-Z, a line near or
+// past the reader's limit, or the end of the file in the middle of an entry.
+std::string withOneRareThing(std::mt19937& random, std::string bytes) {
+  const std::size_t at = bytes.empty() ? 0 : random() % bytes.size();
+  switch (random() % 5) {
+    case 0:
+      return bytes.insert(at, 1, '\0');
+    case 1: {
+      // Often where a line starts, which may be where a matched entry's line would.
+      const std::size_t lineStart = bytes.find_first_of("\r\n", at);
+      return bytes.insert(random() % 2 == 0 || lineStart == std::string::npos ? at : lineStart + 1,
+                          1, '\x1A');
+    }
+    case 2:
+      return bytes.insert(at, std::string(kMaxLineLength + 1, 'x'));
+    case 3:
+      return bytes.insert(at, std::string(kMaxLineLength / 2 + random() % 100, ' '));
+    default:
+      return bytes.substr(0, at);
+  }
+}
+
+// The quick scan answers only where it is sure: on every file, on every path, its Entry is the
+// line-by-line scan's; where that scan fails, the quick scan leaves the file to it. On an
+// ordinary file it must answer, or the lookup would lose its speed unseen.
+TEST(QuickScanTest, FindsWhatTheLineByLineScanFinds) {
+  std::mt19937 random(1515);
+  ScratchDir dir;
+  for (int round = 0; round != 60; ++round) {
+    const bool ordinary = round % 2 == 0;
+    const std::size_t size = round % 10 < 3 ? random() % 2000 : random() % (3 * kQuickScanWindow);
+    std::string bytes = randomEntryFile(random, size);
+    if (!ordinary) bytes = withOneRareThing(random, bytes);
+    const std::string fileName = dir.write("sagmax.dat", bytes);
+    SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(bytes.size()) + " bytes" +
+                 (ordinary ? "" : ", one rare thing"));
+
+    // A key of two bytes, where the marks look for a space or line end before it, and one of
+    // three, where they look for its first byte.
+    for (const std::string_view key : {"1:", "11:"}) {
+      SCOPED_TRACE("key " + std::string(key));
+      std::optional<Entry> want;
+      std::string failure;
+      try {
+        want = lookUpLineByLine(fileName, key);
+      } catch (const Failure& f) {
+        failure = f.reason();
+      }
+      if (ordinary) {
+        ASSERT_EQ(failure, "");
+      }
+
+      for (const MarkPath path : BlockMarker::markPaths()) {
+        SCOPED_TRACE(pathName(path));
+        const std::optional<Entry> got = quickLookUp(fileName, key, path);
+        if (ordinary) {
+          ASSERT_TRUE(got.has_value()) << "the quick scan left an ordinary file";
+        }
+        if (!want) {
+          EXPECT_FALSE(got.has_value())
+              << "the quick scan answered where the reader fails with \"" << failure << "\"";
+        } else if (got) {
+          EXPECT_EQ(fieldsOf(*got), fieldsOf(*want));
+        }
+      }
+    }
+  }
+}
+
+TEST(QuickScanTest, BreakKeyEndsTheScanAtTheNextWindow) {
+  std::string bytes;
+  while (bytes.size() < 4 * kQuickScanWindow)
+    bytes += "5:\r\na line\r\nof the\r\nentry\r\nfile\r\n";
+  ScratchDir dir;
+  resetBreak();
+  QuickScan scan(openReadShared(dir.write("sagmax.dat", bytes)), "5:");
+  ASSERT_TRUE(scan.scanNextWindow());
+  installBreakHandler();
+  ::raise(SIGINT);
+  EXPECT_THROW(scan.scanNextWindow(), BreakRequested);
+  resetBreak();
+}
+
+}  // namespace
+}  // namespace sagmax
