@@ -1,7 +1,6 @@
 #include "input/quick_scan.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <optional>
 #include <random>
@@ -170,7 +169,7 @@ TEST(QuickScanTest, BreakKeyEndsTheScanAtTheNextWindow) {
   QuickScan scan(openReadShared(dir.write("sagmax.dat", bytes)), "5:");
   ASSERT_TRUE(scan.scanNextWindow());
   installBreakHandler();
-  ::raise(SIGINT);
+  pressBreakKey();
   EXPECT_THROW(scan.scanNextWindow(), BreakRequested);
   resetBreak();
 }
