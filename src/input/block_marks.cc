@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "text/text_bytes.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -16,11 +18,6 @@
 
 namespace sagmax {
 namespace {
-
-constexpr char kCr = '\r';
-constexpr char kLf = '\n';
-constexpr char kNul = '\0';
-constexpr char kCtrlZ = '\x1A';
 
 bool headFits(char c, const KeyTail& key) {
   return key.headIsBreak ? c == ' ' || c == kCr || c == kLf : c == key.head;

@@ -8,14 +8,10 @@
 
 #include "platform/break_signal.h"
 #include "text/line_reader.h"
+#include "text/text_bytes.h"
 
 namespace sagmax {
 namespace {
-
-constexpr char kCr = '\r';
-constexpr char kLf = '\n';
-constexpr char kNul = '\0';
-constexpr char kCtrlZ = '\x1A';
 
 constexpr std::size_t kPageSize = 4096;
 // The bytes kept before the window.

@@ -12,15 +12,12 @@
 #include "platform/break_signal.h"
 #include "platform/failure.h"
 #include "text/number_item.h"
+#include "text/text_bytes.h"
 
 namespace sagmax {
 namespace {
 
 constexpr std::size_t kBufferSize = 64 * 1024;
-constexpr char kCr = '\r';
-constexpr char kLf = '\n';
-constexpr char kNul = '\0';
-constexpr char kCtrlZ = '\x1A';
 // What peek() gives past the end of the file, and at a Ctrl-Z, which ends the file too.
 constexpr int kEnd = -1;
 

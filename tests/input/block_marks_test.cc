@@ -7,20 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "input/mark_path_name.h"
+
 namespace sagmax {
 namespace {
-
-const char* pathName(MarkPath path) {
-  switch (path) {
-    case MarkPath::kPlain:
-      return "plain";
-    case MarkPath::kSse2:
-      return "SSE2";
-    case MarkPath::kAvx2:
-      return "AVX2";
-  }
-  return "?";
-}
 
 // The marks of bytes [at, at + size) for key as their meaning states them, byte by byte;
 // at[-2] and at[-1] are read.
@@ -48,7 +38,7 @@ TEST(BlockMarkerTest, EveryPathFindsTheMarksOfEveryBlock) {
   std::mt19937 random(15);
   for (const MarkPath path : BlockMarker::markPaths()) {
     for (const std::string_view key : {"1:", "17:"}) {
-      SCOPED_TRACE(std::string(pathName(path)) + ", key " + std::string(key));
+      SCOPED_TRACE(std::string(markPathName(path)) + ", key " + std::string(key));
       const BlockMarker marker(key, path);
       for (int round = 0; round != 300; ++round) {
         // Sparse marks in some windows, dense in others, so both the quick skip over unmarked
@@ -96,7 +86,7 @@ TEST(BlockMarkerTest, EveryPathFindsTheMarksOfEveryBlock) {
 TEST(BlockMarkerTest, KeyEndFirstInABlockLooksTwoBytesBack) {
   for (const MarkPath path : BlockMarker::markPaths()) {
     for (const std::string_view key : {"7:", "17:"}) {
-      SCOPED_TRACE(std::string(pathName(path)) + ", key " + std::string(key));
+      SCOPED_TRACE(std::string(markPathName(path)) + ", key " + std::string(key));
       const BlockMarker marker(key, path);
       for (const std::size_t start : {std::size_t{2}, std::size_t{64}, std::size_t{129}}) {
         std::string bytes(start + 256, '.');

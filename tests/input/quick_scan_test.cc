@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "input/entry_file.h"
+#include "input/mark_path_name.h"
 #include "platform/break_signal.h"
 #include "platform/failure.h"
 #include "platform/file.h"
@@ -19,18 +20,6 @@ namespace sagmax {
 namespace {
 
 using namespace std::string_literals;
-
-const char* pathName(MarkPath path) {
-  switch (path) {
-    case MarkPath::kPlain:
-      return "plain";
-    case MarkPath::kSse2:
-      return "SSE2";
-    case MarkPath::kAvx2:
-      return "AVX2";
-  }
-  return "?";
-}
 
 std::vector<std::string> fieldsOf(const Entry& entry) {
   return {entry.text1, entry.text2, entry.text3, entry.attribution};
@@ -144,7 +133,7 @@ TEST(QuickScanTest, FindsWhatTheLineByLineScanFinds) {
       }
 
       for (const MarkPath path : BlockMarker::markPaths()) {
-        SCOPED_TRACE(pathName(path));
+        SCOPED_TRACE(markPathName(path));
         const std::optional<Entry> got = quickLookUp(fileName, key, path);
         if (ordinary) {
           ASSERT_TRUE(got.has_value()) << "the quick scan left an ordinary file";
