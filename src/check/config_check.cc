@@ -84,7 +84,7 @@ void checkSpaces(Place place, const std::string& what, std::string_view path, Ch
 }
 
 void checkCopyTail(Place place, const std::string& tail, CheckReport& report) {
-  const std::string destination(trim(tail));
+  const std::string destination = copyDestination(tail);
   const std::string said = "RIP copy tail " + quotedText(tail);
   if (tail.size() > kMaxCopyTailLength) {
     report.say(place, said);
@@ -115,7 +115,7 @@ void checkSharedPaths(std::string_view fileName, const Config& config, CheckRepo
     std::string path;
   } screens[] = {{3, "MONO screen", config.monoPath},
                  {4, "ANSI screen", config.ansiPath},
-                 {5, "RIP screen", std::string(trim(config.ripCopyTail))}};
+                 {5, "RIP screen", copyDestination(config.ripCopyTail)}};
   for (std::size_t later = 1; later != std::size(screens); ++later) {
     for (std::size_t earlier = 0; earlier != later; ++earlier) {
       const std::string& a = screens[earlier].path;
