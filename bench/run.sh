@@ -54,8 +54,11 @@ trap 'rm -rf "$work"' EXIT
 
 # A run with no terminal at all: no controlling terminal (setsid), nothing to read, output
 # discarded. The run itself has no pause when it succeeds. hyperfine runs every command without a
-# shell (-N), with standard input and output on /dev/null.
+# shell (-N), with standard input and output on /dev/null. The commands sagmax is set against
+# start under setsid too, so that starting setsid (about a millisecond) is in every figure and
+# the ratios compare the work alone.
 run_sagmax="setsid -w '$sagmax'"
+in_session="setsid -w"
 
 # Runs sagmax once in directory $1 and fails unless it exits 0.
 check_run() {
@@ -102,7 +105,8 @@ for size in "${sizes[@]}"; do
 
     bytes=$(stat -c %s "$file")
     (cd "$dir" && hyperfine -N --style none --warmup 2 --runs "$runs" --export-json "$work/times.json" \
-      "$run_sagmax" "'$read_floor' sagmax.dat" "wc -l sagmax.dat" "cat sagmax.dat" \
+      "$run_sagmax" "$in_session '$read_floor' sagmax.dat" "$in_session wc -l sagmax.dat" \
+      "$in_session cat sagmax.dat" \
       >/dev/null 2>"$work/hyperfine.err") || fail "hyperfine failed on $size $line_end: $(cat "$work/hyperfine.err")"
     mapfile -t t < <(means "$work/times.json")
     rss=$(peak_rss "$dir")

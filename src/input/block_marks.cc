@@ -132,62 +132,88 @@ __attribute__((target("avx2"))) std::uint64_t bitsOf(__m256i low, __m256i high) 
          std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(high))} << 32;
 }
 
-// A block's marks in two 32-byte compares. A byte is a NUL or a Ctrl-Z when the table entry
-// for its low four bits is the byte itself: entry 0 is NUL and entry A is Ctrl-Z, the others
-// FF, which matches no byte, for a byte with its high bit set looks up 0.
-struct Avx2Marks {
+// The exact marks of the block at p, in two 32-byte compares each. A byte is a NUL or a Ctrl-Z
+// when it is the smaller of itself and itself with the Ctrl-Z's bits flipped, and that is 0.
+__attribute__((target("avx2"))) BlockMarks blockMarksAvx2(const char* p, const KeyTail& key) {
+  const __m256i lastBytes = _mm256_set1_epi8(key.last);
+  const __m256i beforeBytes = _mm256_set1_epi8(key.before);
+  const __m256i ctrlZs = _mm256_set1_epi8(kCtrlZ);
+  const __m256i zeros = _mm256_setzero_si256();
   __m256i keyEnds[2];
   __m256i stops[2];
-};
-
-__attribute__((target("avx2"))) inline Avx2Marks markAvx2(const char* p, __m256i lastBytes,
-                                                          __m256i beforeBytes, __m256i stopTable) {
-  Avx2Marks marks;
   for (int i = 0; i != 2; ++i) {
     const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * i));
     const __m256i bytesBefore =
         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * i - 1));
-    marks.keyEnds[i] = _mm256_and_si256(_mm256_cmpeq_epi8(bytes, lastBytes),
-                                        _mm256_cmpeq_epi8(bytesBefore, beforeBytes));
-    marks.stops[i] = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(stopTable, bytes), bytes);
+    keyEnds[i] = _mm256_and_si256(_mm256_cmpeq_epi8(bytes, lastBytes),
+                                  _mm256_cmpeq_epi8(bytesBefore, beforeBytes));
+    stops[i] = _mm256_cmpeq_epi8(
+        _mm256_min_epu8(bytes, _mm256_xor_si256(bytes, ctrlZs)), zeros);
   }
+  BlockMarks marks;
+  marks.keyEnds = keptKeyEnds(p, bitsOf(keyEnds[0], keyEnds[1]), key);
+  marks.stops = bitsOf(stops[0], stops[1]);
   return marks;
 }
 
-__attribute__((target("avx2"))) inline __m256i anyOf(const Avx2Marks& marks) {
-  return _mm256_or_si256(_mm256_or_si256(marks.keyEnds[0], marks.keyEnds[1]),
-                         _mm256_or_si256(marks.stops[0], marks.stops[1]));
-}
+// The span loop below tests this many bytes with one branch.
+constexpr std::size_t kSpan = 4 * kMarkBlockSize;
 
-// True when a block's compares leave marks once the key ends are tested two bytes back.
-__attribute__((target("avx2"))) inline bool found(const char* block, const Avx2Marks& blockMarks,
-                                                  const KeyTail& key, BlockMarks& marks) {
-  const __m256i any = anyOf(blockMarks);
-  if (_mm256_testz_si256(any, any)) return false;
-  marks.keyEnds = keptKeyEnds(block, bitsOf(blockMarks.keyEnds[0], blockMarks.keyEnds[1]), key);
-  marks.stops = bitsOf(blockMarks.stops[0], blockMarks.stops[1]);
-  return (marks.keyEnds | marks.stops) != 0;
-}
-
-// Two blocks are tested with each branch; the one with marks is then told apart.
+// Most spans hold no mark at all, so each is first tested as a whole, with as few
+// instructions per 32 bytes as will do: a byte is 0 in
+//   (byte ^ last) | (byte before ^ before) | head test of the byte two back
+// only where the key's last three bytes may end, and byte ^ 10h is 10h or less only for a NUL
+// or a byte from 10h to 1Fh, among them the Ctrl-Z. Both are kept as byte minimums across the
+// span. The head test is the head byte flipped away for a key of three bytes or more, and for a
+// key of two every byte up to the space, which takes in the CR and the LF. Only a span that
+// passes is marked exactly, block by block.
+template <bool kBreakHead>
 __attribute__((target("avx2"))) const char* findAvx2(const char* p, const char* end,
                                                      const KeyTail& key, BlockMarks& marks) {
+  // The first block is marked exactly, so that the spans after it start on 32 bytes and their
+  // loads split no cache line more often than they must.
+  if (static_cast<std::size_t>(end - p) >= kMarkBlockSize &&
+      reinterpret_cast<std::uintptr_t>(p) % 32 != 0) {
+    marks = blockMarksAvx2(p, key);
+    if ((marks.keyEnds | marks.stops) != 0) return p;
+    p = reinterpret_cast<const char*>(
+        (reinterpret_cast<std::uintptr_t>(p) + kMarkBlockSize) & ~std::uintptr_t{31});
+  }
   const __m256i lastBytes = _mm256_set1_epi8(key.last);
   const __m256i beforeBytes = _mm256_set1_epi8(key.before);
-  const __m256i stopTable =
-      _mm256_setr_epi8(0, -1, -1, -1, -1, -1, -1, -1, -1, -1, kCtrlZ, -1, -1, -1, -1, -1,  //
-                       0, -1, -1, -1, -1, -1, -1, -1, -1, -1, kCtrlZ, -1, -1, -1, -1, -1);
-  for (; static_cast<std::size_t>(end - p) >= 2 * kMarkBlockSize; p += 2 * kMarkBlockSize) {
-    const Avx2Marks first = markAvx2(p, lastBytes, beforeBytes, stopTable);
-    const Avx2Marks second = markAvx2(p + kMarkBlockSize, lastBytes, beforeBytes, stopTable);
-    const __m256i any = _mm256_or_si256(anyOf(first), anyOf(second));
-    if (_mm256_testz_si256(any, any)) continue;
-    if (found(p, first, key, marks)) return p;
-    if (found(p + kMarkBlockSize, second, key, marks)) return p + kMarkBlockSize;
+  const __m256i headBytes = _mm256_set1_epi8(kBreakHead ? ' ' : key.head);
+  const __m256i stopFlip = _mm256_set1_epi8(static_cast<char>(key.last ^ 0x10));
+  const __m256i stopLimit = _mm256_set1_epi8(0x10);
+  const __m256i zeros = _mm256_setzero_si256();
+  for (; static_cast<std::size_t>(end - p) >= kSpan; p += kSpan) {
+    __m256i keyLeast = _mm256_set1_epi8(-1);
+    __m256i stopLeast = keyLeast;
+#pragma GCC unroll 16
+    for (std::size_t i = 0; i != kSpan / 32; ++i) {
+      const char* at = p + 32 * i;
+      const __m256i flipped =
+          _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), lastBytes);
+      const __m256i before = _mm256_xor_si256(
+          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - 1)), beforeBytes);
+      const __m256i headBytesHere = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - 2));
+      const __m256i head = kBreakHead ? _mm256_subs_epu8(headBytesHere, headBytes)
+                                      : _mm256_xor_si256(headBytesHere, headBytes);
+      keyLeast = _mm256_min_epu8(keyLeast, _mm256_or_si256(_mm256_or_si256(flipped, before), head));
+      // The byte flipped by last and then by last ^ 10h is the byte ^ 10h, from the one load.
+      stopLeast = _mm256_min_epu8(stopLeast, _mm256_xor_si256(flipped, stopFlip));
+    }
+    const __m256i found =
+        _mm256_or_si256(_mm256_cmpeq_epi8(keyLeast, zeros),
+                        _mm256_cmpeq_epi8(_mm256_min_epu8(stopLeast, stopLimit), stopLeast));
+    if (_mm256_testz_si256(found, found)) continue;
+    for (std::size_t i = 0; i != kSpan; i += kMarkBlockSize) {
+      marks = blockMarksAvx2(p + i, key);
+      if ((marks.keyEnds | marks.stops) != 0) return p + i;
+    }
   }
-  if (static_cast<std::size_t>(end - p) >= kMarkBlockSize) {
-    if (found(p, markAvx2(p, lastBytes, beforeBytes, stopTable), key, marks)) return p;
-    p += kMarkBlockSize;
+  for (; static_cast<std::size_t>(end - p) >= kMarkBlockSize; p += kMarkBlockSize) {
+    marks = blockMarksAvx2(p, key);
+    if ((marks.keyEnds | marks.stops) != 0) return p;
   }
   marks = {};
   return p;
@@ -205,7 +231,8 @@ const char* BlockMarker::find(const char* from, const char* end, BlockMarks& mar
   switch (path_) {
 #if defined(SAGMAX_MARKS_AVX2)
     case MarkPath::kAvx2:
-      return findAvx2(from, end, key_, marks);
+      return key_.headIsBreak ? findAvx2<true>(from, end, key_, marks)
+                              : findAvx2<false>(from, end, key_, marks);
 #endif
 #if defined(__SSE2__)
     case MarkPath::kSse2:

@@ -35,7 +35,10 @@ QuickScan::QuickScan(File file, std::string_view key, MarkPath path)
 
 bool QuickScan::scanNextWindow() {
   if (!file_.isOpen()) return false;
-  const Step step = refill() && lineEndsCloseEnough() ? scanWindow() : Step::kGiveUp;
+  // The line-end probe runs after the window's scan, while the bytes are still in the cache; an
+  // entry the scan took in a window that fails it is dropped with the rest.
+  Step step = refill() ? scanWindow() : Step::kGiveUp;
+  if (step != Step::kGiveUp && !lineEndsCloseEnough()) step = Step::kGiveUp;
   if (step == Step::kMore) return true;
   file_.close();
   if (step == Step::kDone) result_ = std::move(entry_);

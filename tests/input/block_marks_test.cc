@@ -30,10 +30,13 @@ BlockMarks marksOf(const char* at, std::size_t size, std::string_view key) {
 }
 
 // Random windows drawn from the bytes that matter: the key's two bytes, the stop bytes, line
-// ends, and bytes that share a stop byte's low four bits (0A, 2A, 8A, 9A, 10, 80) or have their
-// high bit set, which a table lookup by the low bits could take for a stop.
+// ends, bytes that share a stop byte's low four bits (0A, 2A, 8A, 9A, 10, 80) or have their high
+// bit set, and bytes that a quick test of a whole stretch lets through for a closer look: those
+// from 10h to 1Fh (ESC among them), which it may take for a stop, and the tab, which it may take
+// for the break before a key of two bytes. A block found may start anywhere from where the
+// search starts, but no mark may be passed over.
 TEST(BlockMarkerTest, EveryPathFindsTheMarksOfEveryBlock) {
-  constexpr char kAlphabet[] = "17:1:1:  ab\r\n\0\x1A\x0A\x2A\x8A\x9A\x10\x80\xFF\x3A";
+  constexpr char kAlphabet[] = "17:1:1:  ab\r\n\0\x1A\x0A\x2A\x8A\x9A\x10\x80\xFF\x3A\t\x1B\x1F";
   const std::string alphabet(kAlphabet, sizeof kAlphabet - 1);
   std::mt19937 random(15);
   for (const MarkPath path : BlockMarker::markPaths()) {
@@ -51,22 +54,25 @@ TEST(BlockMarkerTest, EveryPathFindsTheMarksOfEveryBlock) {
         // The first two bytes stand before the window and may hold the key's bytes.
         const char* const begin = bytes.data() + 2;
         const char* const end = bytes.data() + bytes.size();
-        const char* expected = begin;
-        BlockMarks want;
         for (const char* from = begin;;) {
-          // The first whole block with marks, as the marks' meaning finds it.
-          for (expected = from; end - expected >= std::ptrdiff_t{kMarkBlockSize};
-               expected += kMarkBlockSize) {
-            want = marksOf(expected, kMarkBlockSize, key);
-            if ((want.keyEnds | want.stops) != 0) break;
-          }
-          if (end - expected < std::ptrdiff_t{kMarkBlockSize}) want = {};
           BlockMarks got{~std::uint64_t{0}, ~std::uint64_t{0}};
           const char* block = marker.find(from, end, got);
-          ASSERT_EQ(block - begin, expected - begin) << "round " << round;
-          EXPECT_EQ(got.keyEnds, want.keyEnds) << "block at " << block - begin;
-          EXPECT_EQ(got.stops, want.stops) << "block at " << block - begin;
+          ASSERT_GE(block, from) << "round " << round;
+          ASSERT_LE(block, end) << "round " << round;
+          // Nothing the scan must look at is passed over.
+          const auto skippedMarks = [&] {
+            // marksOf fills 64 bits at most, so longer stretches are tested a block at a time.
+            for (const char* at = from; at < block; at += kMarkBlockSize) {
+              const auto size = std::min<std::size_t>(kMarkBlockSize, block - at);
+              const BlockMarks part = marksOf(at, size, key);
+              if ((part.keyEnds | part.stops) != 0) return at - begin;
+            }
+            return std::ptrdiff_t{-1};
+          };
+          ASSERT_EQ(skippedMarks(), -1) << "round " << round << ", block at " << block - begin;
           if (end - block < std::ptrdiff_t{kMarkBlockSize}) {
+            EXPECT_EQ(got.keyEnds, 0u);
+            EXPECT_EQ(got.stops, 0u);
             const auto rest = static_cast<std::size_t>(end - block);
             const BlockMarks part = marker.markPart(block, rest);
             const BlockMarks wantPart = marksOf(block, rest, key);
@@ -74,7 +80,49 @@ TEST(BlockMarkerTest, EveryPathFindsTheMarksOfEveryBlock) {
             EXPECT_EQ(part.stops, wantPart.stops);
             break;
           }
+          // The block found holds a mark, and its marks are exactly the block's.
+          const BlockMarks want = marksOf(block, kMarkBlockSize, key);
+          EXPECT_NE(want.keyEnds | want.stops, 0u) << "block at " << block - begin;
+          EXPECT_EQ(got.keyEnds, want.keyEnds) << "block at " << block - begin;
+          EXPECT_EQ(got.stops, want.stops) << "block at " << block - begin;
           from = block + kMarkBlockSize;
+        }
+      }
+    }
+  }
+}
+
+// One mark alone in plain text, at every place in a window of several stretches and at every
+// place the search may start from, so that whatever quick test passes over unmarked bytes must
+// let each kind of mark through: the key after each byte it may follow, a NUL and a Ctrl-Z.
+TEST(BlockMarkerTest, FindsALoneMarkWhereverItStands) {
+  struct Mark {
+    std::string_view key;
+    std::string bytes;  // the mark's last byte is the one marked
+    bool isStop;
+  };
+  const Mark marks[] = {
+      {"1:", "\n1:", false},  {"1:", "\r1:", false}, {"1:", " 1:", false},
+      {"17:", "17:", false},  {"1:", std::string(1, '\0'), true},
+      {"17:", "\x1A", true},
+  };
+  for (const MarkPath path : BlockMarker::markPaths()) {
+    for (const Mark& mark : marks) {
+      SCOPED_TRACE(std::string(markPathName(path)) + ", key " + std::string(mark.key));
+      const BlockMarker marker(mark.key, path);
+      for (std::size_t start = 2; start != 2 + 40; ++start) {
+        for (std::size_t at = start + 2; at < 700; ++at) {
+          std::string bytes(800, 'x');
+          bytes.replace(at - (mark.bytes.size() - 1), mark.bytes.size(), mark.bytes);
+          BlockMarks got;
+          const char* block = marker.find(bytes.data() + start, bytes.data() + bytes.size(), got);
+          const std::ptrdiff_t bit = bytes.data() + at - block;
+          ASSERT_TRUE(bit >= 0 && bit < std::ptrdiff_t{kMarkBlockSize})
+              << "mark at " << at << ", search from " << start << ", block at "
+              << block - bytes.data();
+          const std::uint64_t want = std::uint64_t{1} << bit;
+          EXPECT_EQ(mark.isStop ? got.stops : got.keyEnds, want);
+          EXPECT_EQ(mark.isStop ? got.keyEnds : got.stops, 0u);
         }
       }
     }
