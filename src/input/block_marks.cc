@@ -157,7 +157,7 @@ __attribute__((target("avx2"))) BlockMarks blockMarksAvx2(const char* p, const K
 }
 
 // The span loop below tests this many bytes with one branch.
-constexpr std::size_t kSpan = 4 * kMarkBlockSize;
+constexpr std::size_t kSpan = 8 * kMarkBlockSize;
 
 // Most spans hold no mark at all, so each is first tested as a whole, with as few
 // instructions per 32 bytes as will do: a byte is 0 in
@@ -221,6 +221,18 @@ __attribute__((target("avx2"))) const char* findAvx2(const char* p, const char* 
 #endif
 
 }  // namespace
+
+bool holdsLineEnd(const char* from, const char* to) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  for (; to - from >= 8; from += 8) {
+    const std::uint64_t word = wordAt(from);
+    if ((zeroBytes(word ^ (kOnes * kCr)) | zeroBytes(word ^ (kOnes * kLf))) != 0) return true;
+  }
+  for (; from != to; ++from) {
+    if (*from == kCr || *from == kLf) return true;
+  }
+  return false;
+}
 
 BlockMarker::BlockMarker(std::string_view key, MarkPath path)
     : key_{key.size() > 2 ? key[key.size() - 3] : '\0', key.size() == 2, key[key.size() - 2],

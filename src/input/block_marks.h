@@ -25,6 +25,10 @@ struct BlockMarks {
   std::uint64_t stops = 0;
 };
 
+// True when [from, to) holds a CR or an LF. Quick when one stands near from, as in any
+// stretch of a text file with lines of ordinary length.
+bool holdsLineEnd(const char* from, const char* to);
+
 // The key's last three bytes as the marks look for them.
 struct KeyTail {
   // The key's third byte from the end, unless headIsBreak: for a key of two bytes, any space,

@@ -81,7 +81,7 @@ bool QuickScan::lineEndsCloseEnough() const {
   constexpr std::size_t kStretch = (kMaxLineLength + 1) / 2;
   for (const char* stretch = window(); end() - stretch >= std::ptrdiff_t{kStretch};
        stretch += kStretch) {
-    if (std::find_if(stretch, stretch + kStretch, isLineEnd) == stretch + kStretch) return false;
+    if (!holdsLineEnd(stretch, stretch + kStretch)) return false;
   }
   return true;
 }

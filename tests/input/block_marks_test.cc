@@ -129,6 +129,27 @@ TEST(BlockMarkerTest, FindsALoneMarkWhereverItStands) {
   }
 }
 
+// Eight bytes are tested at a time and the rest one by one, so every length and every place of
+// the line end are tried, beside bytes that differ from a CR or an LF in one bit only.
+TEST(HoldsLineEndTest, FindsACrOrAnLfAnywhereAndNothingElse) {
+  const std::string nearMisses = "\x0B\x0C\x0E\x08\x09\x1A\x8A\x8D\x2A\x4A\x2D";
+  for (std::size_t size = 0; size != 25; ++size) {
+    std::string bytes(size, 'x');
+    for (std::size_t i = 0; i != size; ++i) bytes[i] = nearMisses[i % nearMisses.size()];
+    EXPECT_FALSE(holdsLineEnd(bytes.data(), bytes.data() + size)) << "size " << size;
+    for (std::size_t at = 0; at != size; ++at) {
+      for (const char lineEnd : {'\r', '\n'}) {
+        std::string withEnd = bytes;
+        withEnd[at] = lineEnd;
+        EXPECT_TRUE(holdsLineEnd(withEnd.data(), withEnd.data() + size))
+            << "size " << size << ", line end at " << at;
+        // A line end just past the end does not count.
+        EXPECT_FALSE(holdsLineEnd(withEnd.data(), withEnd.data() + at)) << "size " << at;
+      }
+    }
+  }
+}
+
 // A scan that starts again after a taken entry starts in the middle of the data, where the two
 // bytes before its first block belong to the data and may hold the key's first bytes.
 TEST(BlockMarkerTest, KeyEndFirstInABlockLooksTwoBytesBack) {
