@@ -88,37 +88,82 @@ std::uint64_t keptKeyEnds(const char* block, std::uint64_t keyEnds, const KeyTai
   return kept;
 }
 
-// Four 16-byte compares a block. Each block is tested with one branch, which almost always
-// finds nothing; only a block with marks has them gathered into bit masks.
-const char* findSse2(const char* p, const char* end, const KeyTail& key, BlockMarks& marks) {
-  constexpr std::size_t kLanes = kMarkBlockSize / 16;
+// The exact marks of the block at p, in four 16-byte compares each.
+BlockMarks blockMarksSse2(const char* p, const KeyTail& key) {
   const __m128i lastBytes = _mm_set1_epi8(key.last);
   const __m128i beforeBytes = _mm_set1_epi8(key.before);
-  const __m128i nuls = _mm_setzero_si128();
   const __m128i ctrlZs = _mm_set1_epi8(kCtrlZ);
+  const __m128i zeros = _mm_setzero_si128();
+  BlockMarks marks;
+  for (std::size_t i = 0; i != kMarkBlockSize / 16; ++i) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+    const __m128i bytesBefore = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i - 1));
+    const __m128i keyEnds =
+        _mm_and_si128(_mm_cmpeq_epi8(bytes, lastBytes), _mm_cmpeq_epi8(bytesBefore, beforeBytes));
+    const __m128i stops = _mm_or_si128(_mm_cmpeq_epi8(bytes, zeros), _mm_cmpeq_epi8(bytes, ctrlZs));
+    marks.keyEnds |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(keyEnds))} << (16 * i);
+    marks.stops |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(stops))} << (16 * i);
+  }
+  marks.keyEnds = keptKeyEnds(p, marks.keyEnds, key);
+  return marks;
+}
+
+// Most stretches of a window hold no mark at all, so the SSE2 and AVX2 searches first test a
+// span of several blocks as a whole, with as few instructions per vector as will do: a byte is 0
+// in
+//   (byte ^ last) | (byte before ^ before) | head test of the byte two back
+// only where the key's last three bytes may end, and byte ^ 10h is 10h or less only for a NUL
+// or a byte from 10h to 1Fh, among them the Ctrl-Z. Both are kept as byte minimums across the
+// span. The head test flips the head byte away for a key of three bytes or more; for a key of
+// two it is 0 for every byte up to the space, which takes in the CR and the LF. Only a span
+// that passes is marked exactly, block by block. The first block is marked exactly too, so that
+// the spans after it start on a whole vector and their loads split no more cache lines than
+// they must.
+constexpr std::size_t kSse2Span = 4 * kMarkBlockSize;
+
+template <bool kBreakHead>
+const char* findSse2(const char* p, const char* end, const KeyTail& key, BlockMarks& marks) {
+  if (static_cast<std::size_t>(end - p) >= kMarkBlockSize &&
+      reinterpret_cast<std::uintptr_t>(p) % 16 != 0) {
+    marks = blockMarksSse2(p, key);
+    if ((marks.keyEnds | marks.stops) != 0) return p;
+    p = reinterpret_cast<const char*>(
+        (reinterpret_cast<std::uintptr_t>(p) + kMarkBlockSize) & ~std::uintptr_t{15});
+  }
+  const __m128i lastBytes = _mm_set1_epi8(key.last);
+  const __m128i beforeBytes = _mm_set1_epi8(key.before);
+  const __m128i headBytes = _mm_set1_epi8(kBreakHead ? ' ' : key.head);
+  const __m128i stopFlip = _mm_set1_epi8(static_cast<char>(key.last ^ 0x10));
+  const __m128i stopLimit = _mm_set1_epi8(0x10);
+  const __m128i zeros = _mm_setzero_si128();
+  for (; static_cast<std::size_t>(end - p) >= kSse2Span; p += kSse2Span) {
+    __m128i keyLeast = _mm_set1_epi8(-1);
+    __m128i stopLeast = keyLeast;
+#pragma GCC unroll 16
+    for (std::size_t i = 0; i != kSse2Span / 16; ++i) {
+      const char* at = p + 16 * i;
+      const __m128i flipped =
+          _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), lastBytes);
+      const __m128i before =
+          _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 1)), beforeBytes);
+      const __m128i headBytesHere = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 2));
+      const __m128i head = kBreakHead ? _mm_subs_epu8(headBytesHere, headBytes)
+                                      : _mm_xor_si128(headBytesHere, headBytes);
+      keyLeast = _mm_min_epu8(keyLeast, _mm_or_si128(_mm_or_si128(flipped, before), head));
+      // Flipped by last and then by last ^ 10h is the byte ^ 10h, from the one load.
+      stopLeast = _mm_min_epu8(stopLeast, _mm_xor_si128(flipped, stopFlip));
+    }
+    const __m128i found = _mm_or_si128(
+        _mm_cmpeq_epi8(keyLeast, zeros), _mm_cmpeq_epi8(_mm_min_epu8(stopLeast, stopLimit), stopLeast));
+    if (_mm_movemask_epi8(found) == 0) continue;
+    for (std::size_t i = 0; i != kSse2Span; i += kMarkBlockSize) {
+      marks = blockMarksSse2(p + i, key);
+      if ((marks.keyEnds | marks.stops) != 0) return p + i;
+    }
+  }
   for (; static_cast<std::size_t>(end - p) >= kMarkBlockSize; p += kMarkBlockSize) {
-    __m128i keyEnds[kLanes];
-    __m128i stops[kLanes];
-    __m128i any = _mm_setzero_si128();
-    for (std::size_t i = 0; i != kLanes; ++i) {
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-      const __m128i bytesBefore = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i - 1));
-      keyEnds[i] =
-          _mm_and_si128(_mm_cmpeq_epi8(bytes, lastBytes), _mm_cmpeq_epi8(bytesBefore, beforeBytes));
-      stops[i] = _mm_or_si128(_mm_cmpeq_epi8(bytes, nuls), _mm_cmpeq_epi8(bytes, ctrlZs));
-      any = _mm_or_si128(any, _mm_or_si128(keyEnds[i], stops[i]));
-    }
-    if (_mm_movemask_epi8(any) != 0) {
-      marks = {};
-      for (std::size_t i = 0; i != kLanes; ++i) {
-        const auto keyMask = static_cast<std::uint16_t>(_mm_movemask_epi8(keyEnds[i]));
-        const auto stopMask = static_cast<std::uint16_t>(_mm_movemask_epi8(stops[i]));
-        marks.keyEnds |= std::uint64_t{keyMask} << (16 * i);
-        marks.stops |= std::uint64_t{stopMask} << (16 * i);
-      }
-      marks.keyEnds = keptKeyEnds(p, marks.keyEnds, key);
-      if ((marks.keyEnds | marks.stops) != 0) return p;
-    }
+    marks = blockMarksSse2(p, key);
+    if ((marks.keyEnds | marks.stops) != 0) return p;
   }
   marks = {};
   return p;
@@ -156,22 +201,12 @@ __attribute__((target("avx2"))) BlockMarks blockMarksAvx2(const char* p, const K
   return marks;
 }
 
-// The span loop below tests this many bytes with one branch.
-constexpr std::size_t kSpan = 8 * kMarkBlockSize;
+// The same search as findSse2, 32 bytes a vector, over spans twice as long.
+constexpr std::size_t kAvx2Span = 8 * kMarkBlockSize;
 
-// Most spans hold no mark at all, so each is first tested as a whole, with as few
-// instructions per 32 bytes as will do: a byte is 0 in
-//   (byte ^ last) | (byte before ^ before) | head test of the byte two back
-// only where the key's last three bytes may end, and byte ^ 10h is 10h or less only for a NUL
-// or a byte from 10h to 1Fh, among them the Ctrl-Z. Both are kept as byte minimums across the
-// span. The head test is the head byte flipped away for a key of three bytes or more, and for a
-// key of two every byte up to the space, which takes in the CR and the LF. Only a span that
-// passes is marked exactly, block by block.
 template <bool kBreakHead>
 __attribute__((target("avx2"))) const char* findAvx2(const char* p, const char* end,
                                                      const KeyTail& key, BlockMarks& marks) {
-  // The first block is marked exactly, so that the spans after it start on 32 bytes and their
-  // loads split no cache line more often than they must.
   if (static_cast<std::size_t>(end - p) >= kMarkBlockSize &&
       reinterpret_cast<std::uintptr_t>(p) % 32 != 0) {
     marks = blockMarksAvx2(p, key);
@@ -185,11 +220,11 @@ __attribute__((target("avx2"))) const char* findAvx2(const char* p, const char* 
   const __m256i stopFlip = _mm256_set1_epi8(static_cast<char>(key.last ^ 0x10));
   const __m256i stopLimit = _mm256_set1_epi8(0x10);
   const __m256i zeros = _mm256_setzero_si256();
-  for (; static_cast<std::size_t>(end - p) >= kSpan; p += kSpan) {
+  for (; static_cast<std::size_t>(end - p) >= kAvx2Span; p += kAvx2Span) {
     __m256i keyLeast = _mm256_set1_epi8(-1);
     __m256i stopLeast = keyLeast;
 #pragma GCC unroll 16
-    for (std::size_t i = 0; i != kSpan / 32; ++i) {
+    for (std::size_t i = 0; i != kAvx2Span / 32; ++i) {
       const char* at = p + 32 * i;
       const __m256i flipped =
           _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), lastBytes);
@@ -199,14 +234,13 @@ __attribute__((target("avx2"))) const char* findAvx2(const char* p, const char* 
       const __m256i head = kBreakHead ? _mm256_subs_epu8(headBytesHere, headBytes)
                                       : _mm256_xor_si256(headBytesHere, headBytes);
       keyLeast = _mm256_min_epu8(keyLeast, _mm256_or_si256(_mm256_or_si256(flipped, before), head));
-      // The byte flipped by last and then by last ^ 10h is the byte ^ 10h, from the one load.
       stopLeast = _mm256_min_epu8(stopLeast, _mm256_xor_si256(flipped, stopFlip));
     }
     const __m256i found =
         _mm256_or_si256(_mm256_cmpeq_epi8(keyLeast, zeros),
                         _mm256_cmpeq_epi8(_mm256_min_epu8(stopLeast, stopLimit), stopLeast));
     if (_mm256_testz_si256(found, found)) continue;
-    for (std::size_t i = 0; i != kSpan; i += kMarkBlockSize) {
+    for (std::size_t i = 0; i != kAvx2Span; i += kMarkBlockSize) {
       marks = blockMarksAvx2(p + i, key);
       if ((marks.keyEnds | marks.stops) != 0) return p + i;
     }
@@ -248,7 +282,8 @@ const char* BlockMarker::find(const char* from, const char* end, BlockMarks& mar
 #endif
 #if defined(__SSE2__)
     case MarkPath::kSse2:
-      return findSse2(from, end, key_, marks);
+      return key_.headIsBreak ? findSse2<true>(from, end, key_, marks)
+                              : findSse2<false>(from, end, key_, marks);
 #endif
     default:
       return findPlain(from, end, key_, marks);

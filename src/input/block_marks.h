@@ -46,8 +46,10 @@ class BlockMarker {
   // The marks for key, of two bytes or more, none of them NUL.
   explicit BlockMarker(std::string_view key, MarkPath path = bestMarkPath());
 
-  // The first whole block from `from` on whose marks are not all clear, with its marks in
-  // marks; or the first byte of [from, end) that no whole block covers, with clear marks.
+  // A whole block at or after from whose marks are not all clear, with its marks in marks, such
+  // that no byte from `from` up to it holds a mark; or, when no such block is left, a place
+  // less than a block before end, with clear marks, such that no byte from `from` up to it holds
+  // a mark. Blocks may start anywhere: a search may step ahead to a place that suits its loads.
   // from[-2] and from[-1] must be readable.
   const char* find(const char* from, const char* end, BlockMarks& marks) const;
 
