@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Times whole sagmax runs on large entry files beside the read floor (bench/read_floor.cc: the
 # file read in the scan's windows, one memchr over every byte), wc -l and cat on the same files,
-# all in one hyperfine run per file, and measures the run's peak memory; then the run on the
-# shipped sample files beside cat of them.
+# side by side in rounds of hyperfine runs, and measures the run's peak memory; then the run on
+# the shipped sample files beside cat of them.
 #
 #   bench/run.sh           1 MiB, 256 MiB and 1 GiB files, each with CR LF and with LF line ends
 #   bench/run.sh --quick   the 1 MiB files only, with fewer runs (for CI's smoke run)
@@ -22,12 +22,19 @@ case "${1:-}" in
   *) echo "usage: bench/run.sh [--quick]" >&2; exit 2 ;;
 esac
 
+# The large files' commands are timed in rounds, each command a few runs a round, so that a
+# machine that slows down or speeds up while the script runs weighs on every command alike
+# rather than on whichever hyperfine happened to be timing.
 if $quick; then
   sizes=(1M)
   runs=10
+  rounds=2
+  runs_a_round=5
 else
   sizes=(1M 256M 1G)
   runs=20
+  rounds=5
+  runs_a_round=6
 fi
 
 fail() {
@@ -67,11 +74,14 @@ check_run() {
   [ "$status" -eq 0 ] || fail "sagmax exited $status in $1: $(cat "$work/run.err")"
 }
 
-# Prints the mean time in seconds of each command in hyperfine's JSON export $1, one a line.
+# Prints the mean time in seconds of each command over hyperfine's JSON exports $@ (the same
+# commands in the same order in each), one a line.
 means() {
   python3 -c 'import json, sys
-for result in json.load(open(sys.argv[1]))["results"]:
-    print(result["mean"])' "$1"
+exports = [json.load(open(name))["results"] for name in sys.argv[1:]]
+for results in zip(*exports):
+    times = [time for result in results for time in result["times"]]
+    print(sum(times) / len(times))' "$@"
 }
 
 # Prints the peak resident set size, in KiB, of one sagmax run in directory $1.
@@ -104,11 +114,15 @@ for size in "${sizes[@]}"; do
     grep -qF "$first_line" "$dir/$mono" || fail "the run on $size $line_end did not show the \"1:\" entry"
 
     bytes=$(stat -c %s "$file")
-    (cd "$dir" && hyperfine -N --style none --warmup 2 --runs "$runs" --export-json "$work/times.json" \
-      "$run_sagmax" "$in_session '$read_floor' sagmax.dat" "$in_session wc -l sagmax.dat" \
-      "$in_session cat sagmax.dat" \
-      >/dev/null 2>"$work/hyperfine.err") || fail "hyperfine failed on $size $line_end: $(cat "$work/hyperfine.err")"
-    mapfile -t t < <(means "$work/times.json")
+    rm -f "$work"/times-*.json
+    for round in $(seq "$rounds"); do
+      (cd "$dir" && hyperfine -N --style none --warmup 1 --runs "$runs_a_round" \
+        --export-json "$work/times-$round.json" \
+        "$run_sagmax" "$in_session '$read_floor' sagmax.dat" "$in_session wc -l sagmax.dat" \
+        "$in_session cat sagmax.dat" \
+        >/dev/null 2>"$work/hyperfine.err") || fail "hyperfine failed on $size $line_end: $(cat "$work/hyperfine.err")"
+    done
+    mapfile -t t < <(means "$work"/times-*.json)
     rss=$(peak_rss "$dir")
     rss_all+=("$rss")
     python3 - "$size" "$line_end" "$bytes" "${t[@]}" "$rss" <<'EOF'

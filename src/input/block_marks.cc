@@ -201,8 +201,8 @@ __attribute__((target("avx2"))) BlockMarks blockMarksAvx2(const char* p, const K
   return marks;
 }
 
-// The same search as findSse2, 32 bytes a vector, over spans twice as long.
-constexpr std::size_t kAvx2Span = 8 * kMarkBlockSize;
+// The same search as findSse2, 32 bytes a vector, over spans four times as long.
+constexpr std::size_t kAvx2Span = 16 * kMarkBlockSize;
 
 template <bool kBreakHead>
 __attribute__((target("avx2"))) const char* findAvx2(const char* p, const char* end,
