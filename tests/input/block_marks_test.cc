@@ -47,7 +47,8 @@ TEST(BlockMarkerTest, EveryPathFindsTheMarksOfEveryBlock) {
         // Sparse marks in some windows, dense in others, so both the quick skip over unmarked
         // blocks and the marks themselves are tried.
         const int markEvery = round % 3 == 0 ? 2 : 400;
-        std::string bytes(2 + random() % 1200, 'x');
+        // Up to a few thousand bytes, so that a search may pass whole spans of its quick test.
+        std::string bytes(2 + random() % 3000, 'x');
         for (char& c : bytes) {
           if (random() % markEvery == 0) c = alphabet[random() % alphabet.size()];
         }
@@ -111,8 +112,8 @@ TEST(BlockMarkerTest, FindsALoneMarkWhereverItStands) {
       SCOPED_TRACE(std::string(markPathName(path)) + ", key " + std::string(mark.key));
       const BlockMarker marker(mark.key, path);
       for (std::size_t start = 2; start != 2 + 40; ++start) {
-        for (std::size_t at = start + 2; at < 700; ++at) {
-          std::string bytes(800, 'x');
+        for (std::size_t at = start + 2; at < 2500; ++at) {
+          std::string bytes(2600, 'x');
           bytes.replace(at - (mark.bytes.size() - 1), mark.bytes.size(), mark.bytes);
           BlockMarks got;
           const char* block = marker.find(bytes.data() + start, bytes.data() + bytes.size(), got);
