@@ -109,10 +109,9 @@ BlockMarks blockMarksSse2(const char* p, const KeyTail& key) {
 }
 
 // Most stretches of a window hold no mark at all, so the SSE2 and AVX2 searches first test a
-// span of several blocks as a whole, with as few instructions per vector as will do: a byte is 0
-// in
+// span of several blocks as a whole, with as few instructions per vector as will do. A byte of
 //   (byte ^ last) | (byte before ^ before) | head test of the byte two back
-// only where the key's last three bytes may end, and byte ^ 10h is 10h or less only for a NUL
+// is 0 only where the key's last three bytes may end, and byte ^ 10h is 10h or less only for a NUL
 // or a byte from 10h to 1Fh, among them the Ctrl-Z. Both are kept as byte minimums across the
 // span. The head test flips the head byte away for a key of three bytes or more; for a key of
 // two it is 0 for every byte up to the space, which takes in the CR and the LF. Only a span
