@@ -47,6 +47,9 @@ std::uint64_t zeroBytes(std::uint64_t x) {
   return ~(((x & kLow7) + kLow7) | x | kLow7);
 }
 
+// A word holding c in each of its eight bytes.
+std::uint64_t everyByte(char c) { return 0x0101010101010101u * static_cast<unsigned char>(c); }
+
 std::uint64_t wordAt(const char* at) {
   std::uint64_t word;
   std::memcpy(&word, at, sizeof word);
@@ -56,10 +59,9 @@ std::uint64_t wordAt(const char* at) {
 // Each block is first tested a word at a time for any mark; only a block with one is marked
 // byte by byte.
 const char* findPlain(const char* p, const char* end, const KeyTail& key, BlockMarks& marks) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  const std::uint64_t lasts = kOnes * static_cast<unsigned char>(key.last);
-  const std::uint64_t befores = kOnes * static_cast<unsigned char>(key.before);
-  const std::uint64_t ctrlZs = kOnes * static_cast<unsigned char>(kCtrlZ);
+  const std::uint64_t lasts = everyByte(key.last);
+  const std::uint64_t befores = everyByte(key.before);
+  const std::uint64_t ctrlZs = everyByte(kCtrlZ);
   for (; static_cast<std::size_t>(end - p) >= kMarkBlockSize; p += kMarkBlockSize) {
     std::uint64_t any = 0;
     for (std::size_t i = 0; i != kMarkBlockSize; i += 8) {
@@ -256,10 +258,9 @@ __attribute__((target("avx2"))) const char* findAvx2(const char* p, const char* 
 }  // namespace
 
 bool holdsLineEnd(const char* from, const char* to) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
   for (; to - from >= 8; from += 8) {
     const std::uint64_t word = wordAt(from);
-    if ((zeroBytes(word ^ (kOnes * kCr)) | zeroBytes(word ^ (kOnes * kLf))) != 0) return true;
+    if ((zeroBytes(word ^ everyByte(kCr)) | zeroBytes(word ^ everyByte(kLf))) != 0) return true;
   }
   for (; from != to; ++from) {
     if (*from == kCr || *from == kLf) return true;
