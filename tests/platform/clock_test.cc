@@ -57,7 +57,9 @@ TEST(LocalTimeOfDayTest, IsTheLocalTimeToHundredths) {
 
   const long gotSeconds = (got.hours * 60L + got.minutes) * 60 + got.seconds;
   bool seen = false;
-  for (long t = before; t <= after; ++t) seen = seen || (t + kOffset) % 86400 == gotSeconds;
+  // time() may run on a coarser clock than the one the program reads, and so still show the
+  // second before when that clock has just passed into the next: one second past is allowed.
+  for (long t = before; t <= after + 1; ++t) seen = seen || (t + kOffset) % 86400 == gotSeconds;
   EXPECT_TRUE(seen) << "got " << got.hours << ":" << got.minutes << ":" << got.seconds
                     << ", UTC seconds " << before << " to " << after;
 }
