@@ -183,7 +183,10 @@ File createOwn(const std::string& name) {
     failToOpen(name);
   }
   File file = regularFile(descriptor, name);
-  if (retryInterrupted([&] { return ::ftruncate(descriptor, 0); }) != 0) {
+  // A file that is empty already, as the body file is when the last run ended well, is not
+  // emptied again: on Linux's ext4, emptying a file marks it to be written out when it is
+  // closed, so the body would go to the disk only to be deleted a moment later.
+  if (file.length() != 0 && retryInterrupted([&] { return ::ftruncate(descriptor, 0); }) != 0) {
     failWithErrno("cannot empty " + quoted(name));
   }
   return file;

@@ -132,6 +132,20 @@ TEST(CreateOwn, EmptiesAnOldFileOfItsOwn) {
   EXPECT_EQ(contentsOf(name), "new\r\n");
 }
 
+// Emptying a file marks it as changed even when it held nothing, so a file left alone keeps the
+// time it was last changed.
+TEST(CreateOwn, LeavesAnEmptyFileAsItIs) {
+  ScratchDir dir;
+  const std::string name = dir.write("ripscrn.dat", "");
+  const timespec long_ago[2] = {{1000000000, 0}, {1000000000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), long_ago, 0), 0);
+  createOwn(name).close();
+  struct stat status {};
+  ASSERT_EQ(::stat(name.c_str(), &status), 0);
+  EXPECT_EQ(status.st_size, 0);
+  EXPECT_EQ(status.st_mtim.tv_sec, 1000000000);
+}
+
 TEST(TryLock, OneHolderAtATimeUntilItsFileIsClosed) {
   ScratchDir dir;
   const std::string name = dir.write("sagmax.nfo", "header");
