@@ -49,19 +49,20 @@ void clearNonBlocking(int descriptor, const std::string& name) {
   }
 }
 
-bool isRegular(int descriptor) {
-  struct stat status {};
-  return ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
-}
-
-// Keeps a descriptor only when it is a regular file; anything else is closed and fails.
-File regularFile(int descriptor, const std::string& name) {
-  if (!isRegular(descriptor)) {
+// Keeps a descriptor only when it is a regular file, whose status is in status; anything else is
+// closed and fails.
+File regularFile(int descriptor, const std::string& name, struct stat& status) {
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
     ::close(descriptor);
     throw notRegularFile(name);
   }
   clearNonBlocking(descriptor, name);
   return File(descriptor, name);
+}
+
+File regularFile(int descriptor, const std::string& name) {
+  struct stat status {};
+  return regularFile(descriptor, name, status);
 }
 
 // Every open and every removal is a point where the run notices the break key.
@@ -182,11 +183,12 @@ File createOwn(const std::string& name) {
     if (errno == ENXIO || errno == EISDIR) throw notRegularFile(name);
     failToOpen(name);
   }
-  File file = regularFile(descriptor, name);
+  struct stat status {};
+  File file = regularFile(descriptor, name, status);
   // A file that is empty already, as the body file is when the last run ended well, is not
   // emptied again: on Linux's ext4, emptying a file marks it to be written out when it is
   // closed, so the body would go to the disk only to be deleted a moment later.
-  if (file.length() != 0 && retryInterrupted([&] { return ::ftruncate(descriptor, 0); }) != 0) {
+  if (status.st_size != 0 && retryInterrupted([&] { return ::ftruncate(descriptor, 0); }) != 0) {
     failWithErrno("cannot empty " + quoted(name));
   }
   return file;
