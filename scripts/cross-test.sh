@@ -46,6 +46,13 @@ fi
 cmake --build build -j "$jobs" --target sagmax >/dev/null
 
 echo "-- sagmax for $triplet, and its tests through the emulator"
+# The Windows build's tests, and the build itself when it lists them, run under Wine: one
+# server for all of them, stopped however the script ends.
+if [[ $triplet == *-mingw32 ]]; then
+  wine_prefix=$build/wine-prefix
+  bash scripts/wine-run.sh "$wine_prefix" --start-server
+  trap 'bash scripts/wine-run.sh "$wine_prefix" --stop-server' EXIT
+fi
 # The toolchain's find-root rules search only below the cross root, so the GoogleTest prefix
 # is made a root of its own too.
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine, as the emulator of the Windows cross-build:
 #   scripts/wine-run.sh WINE-PREFIX PROGRAM.exe [ARGUMENT...]
+# or starts and stops the one Wine server that a whole test run shares:
+#   scripts/wine-run.sh WINE-PREFIX --start-server | --stop-server
 # Wine keeps its state in WINE-PREFIX (a scratch directory in the build tree, never the home
 # folder), made on first use; no display is needed for a console program, and Wine's own
 # diagnostics stay off so that the program's standard error is its own.
 set -euo pipefail
 if [ $# -lt 2 ]; then
   echo "usage: $0 WINE-PREFIX PROGRAM.exe [ARGUMENT...]" >&2
+  echo "       $0 WINE-PREFIX --start-server | --stop-server" >&2
   exit 2
 fi
 prefix=$(realpath -m "$1")
@@ -23,6 +26,18 @@ unset DISPLAY WAYLAND_DISPLAY
 wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || wine=$(command -v wine64 || command -v wine)
 
+# Left to itself, Wine starts a server for a program when none is running and stops it as soon
+# as the last program has ended; a program that starts while that server is going away ends at
+# once with status 1 and says nothing, which in a test run looks like a fault of the program. A
+# server that stays until it is stopped closes that gap; the test run starts it first and stops
+# it at the end.
+wineserver=/usr/lib/wine/wineserver64
+[ -x "$wineserver" ] || wineserver=$(command -v wineserver64 || command -v wineserver)
+if [ "$1" = --stop-server ]; then
+  "$wineserver" -k >/dev/null 2>&1 || true
+  exit 0
+fi
+
 # Several tests may start at once on a fresh prefix; one of them makes it, the others wait.
 mkdir -p "$(dirname "$prefix")"
 if [ ! -e "$prefix/.made" ]; then
@@ -33,6 +48,17 @@ if [ ! -e "$prefix/.made" ]; then
       touch "$prefix/.made"
     fi
   ) 9>"$prefix.lock"
+fi
+
+if [ "$1" = --start-server ]; then
+  # A server left running by a test run that was cut short may be one that does not stay.
+  "$wineserver" -k >/dev/null 2>&1 || true
+  "$wineserver" -p
+  # The first program under a new server starts Wine's own services, which then live as long
+  # as the server and keep the standard error they were started with. Started here, they keep
+  # /dev/null; started by a test, they would keep its pipe open and the test would never end.
+  "$wine" wineboot.exe </dev/null >/dev/null 2>&1
+  exit 0
 fi
 
 exec "$wine" "$@"

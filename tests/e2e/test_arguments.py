@@ -56,7 +56,7 @@ class EmptyDirectory(ScratchTestCase):
 
     def test_help_prints_usage_and_creates_nothing(self):
         done, _ = run(self.scratch.path, "--help")
-        self.assertEqual(done.returncode, 0)
+        self.assertEqual(done.returncode, 0, done.stderr)
         self.assertTrue(done.stdout.startswith(USAGE_FIRST_LINE), done.stdout)
         self.assertIn(b"  --version  show the version and exit\n", done.stdout)
         self.assertIn(b"  --check    check sagmax.cfg, sagmax.dat and sagmax.nfo", done.stdout)
@@ -66,7 +66,7 @@ class EmptyDirectory(ScratchTestCase):
 
     def test_version_prints_name_and_version_only(self):
         done, _ = run(self.scratch.path, "--version")
-        self.assertEqual(done.returncode, 0)
+        self.assertEqual(done.returncode, 0, done.stderr)
         self.assertEqual(done.stdout, VERSION)
         self.assertEqual(done.stderr, b"")
         self.assertEqual(self.scratch.listing(), {})
@@ -75,17 +75,17 @@ class EmptyDirectory(ScratchTestCase):
         done, _ = run(self.scratch.path, "foo", "--version", "--help")
         self.assertEqual((done.returncode, done.stdout), (0, VERSION))
         done, _ = run(self.scratch.path, "foo", "--help", "--version")
-        self.assertEqual(done.returncode, 0)
+        self.assertEqual(done.returncode, 0, done.stderr)
         self.assertTrue(done.stdout.startswith(USAGE_FIRST_LINE), done.stdout)
         done, _ = run(self.scratch.path, "foo", "--check", "--version")
-        self.assertEqual(done.returncode, 1)
+        self.assertEqual(done.returncode, 1, done.stderr)
         self.assertTrue(done.stdout.startswith(
             f"sagmax.cfg: error: cannot open 'sagmax.cfg': {NO_SUCH_FILE}".encode()), done.stdout)
         self.assertEqual(self.scratch.listing(), {})
 
     def test_check_in_an_empty_directory_reports_every_file_and_creates_none(self):
         done, seconds = run(self.scratch.path, "--check")
-        self.assertEqual(done.returncode, 1)
+        self.assertEqual(done.returncode, 1, done.stderr)
         # No error pause: the check is no run.
         self.assertLess(seconds, 4)
         last_line = done.stdout.decode().split("\n")[-2]
@@ -111,12 +111,12 @@ class EmptyDirectory(ScratchTestCase):
     def test_an_answer_that_cannot_be_written_is_an_error(self):
         with open("/dev/full", "wb") as full:
             done, _ = run(self.scratch.path, "--version", stdout=full)
-        self.assertEqual(done.returncode, 1)
+        self.assertEqual(done.returncode, 1, done.stderr)
         self.assertEqual(done.stderr, b"sagmax: cannot write to standard output\n")
 
     def test_unknown_argument_runs_as_usual_and_takes_the_error_exit(self):
         done, seconds = run(self.scratch.path, "foo")
-        self.assertEqual(done.returncode, 1)
+        self.assertEqual(done.returncode, 1, done.stderr)
         # The error exit's pause: 91 ticks of 18.2 per second.
         self.assertGreaterEqual(seconds, 4.5)
         self.assertLess(seconds, 15)
@@ -142,7 +142,7 @@ class SampleDirectory(ScratchTestCase):
     def test_help_in_a_working_directory_writes_no_screen(self):
         before = self.scratch.listing()
         done, _ = run(self.scratch.path, "--help")
-        self.assertEqual(done.returncode, 0)
+        self.assertEqual(done.returncode, 0, done.stderr)
         self.assertEqual(self.scratch.listing(), before)
 
 
