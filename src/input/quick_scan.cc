@@ -30,8 +30,8 @@ QuickScan::QuickScan(File file, std::string_view key, MarkPath path)
     : file_(std::move(file)),
       key_(key),
       marker_(key, path),
-      buffer_(kBefore + kPageSize + kQuickScanWindow),
-      window_(buffer_.data() + kBefore) {}
+      buffer_(std::make_unique_for_overwrite<char[]>(kBefore + kPageSize + kQuickScanWindow)),
+      window_(buffer_.get() + kBefore) {}
 
 bool QuickScan::scanNextWindow() {
   if (!file_.isOpen()) return false;
@@ -52,10 +52,10 @@ bool QuickScan::refill() {
   if (kept == kQuickScanWindow) return false;  // One line or one entry fills the whole window.
   // Each read lands half a page away from the file's own page offset: when the two stand a few
   // bytes apart, the system's copy into the window can run several times slower.
-  const std::uintptr_t landing = reinterpret_cast<std::uintptr_t>(buffer_.data() + kBefore) + kept;
+  const std::uintptr_t landing = reinterpret_cast<std::uintptr_t>(buffer_.get() + kBefore) + kept;
   const std::size_t skew =
       (kPageSize + kReadSkew + fileOffset_ % kPageSize - landing % kPageSize) % kPageSize;
-  char* const moved = buffer_.data() + kBefore + skew;
+  char* const moved = buffer_.get() + kBefore + skew;
   std::memmove(moved, window_ + position_, kept);
   window_ = moved;
   // The two bytes before the window are never part of the file, so the marks may always look

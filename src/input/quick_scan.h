@@ -2,10 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "input/block_marks.h"
 #include "input/entry.h"
@@ -68,7 +68,9 @@ class QuickScan {
   File file_;
   std::string_view key_;
   BlockMarker marker_;
-  std::vector<char> buffer_;
+  // Left unset, as the reader's is: a short file's run never touches the pages it does not read
+  // into.
+  std::unique_ptr<char[]> buffer_;
   char* window_;
   // The window's scanned part ends at position_, always at the start of a line; it holds size_
   // bytes.

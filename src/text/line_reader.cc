@@ -70,20 +70,21 @@ const char* findLineByte(const char* begin, const char* end) {
 
 }  // namespace
 
-TextLineReader::TextLineReader(File file) : file_(std::move(file)), buffer_(kBufferSize) {}
+TextLineReader::TextLineReader(File file)
+    : file_(std::move(file)), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
 
 bool TextLineReader::refill(std::size_t wanted) {
   while (size_ - position_ < wanted) {
     if (endOfFile_) return false;
     // Unread bytes move to the front so a look-ahead across a refill still sees them.
     if (position_ > 0) {
-      std::memmove(buffer_.data(), buffer_.data() + position_, size_ - position_);
+      std::memmove(buffer_.get(), buffer_.get() + position_, size_ - position_);
       size_ -= position_;
       position_ = 0;
     }
     // Once per refill, so even a scan through a huge file can be broken off.
     pollBreak();
-    const std::size_t got = file_.read(buffer_.data() + size_, buffer_.size() - size_);
+    const std::size_t got = file_.read(buffer_.get() + size_, kBufferSize - size_);
     if (got == 0) {
       endOfFile_ = true;
       return false;
@@ -124,8 +125,8 @@ void TextLineReader::readLine(std::string& line) {
   for (;;) {
     // A last line without an end is delivered like any other.
     if (!fill()) return;
-    const char* begin = buffer_.data() + position_;
-    const char* end = buffer_.data() + size_;
+    const char* begin = buffer_.get() + position_;
+    const char* end = buffer_.get() + size_;
     const char* stop = findLineByte(begin, end);
     const auto run = static_cast<std::size_t>(stop - begin);
     // Checked before appending, so a malformed file cannot make the line grow without bound.

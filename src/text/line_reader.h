@@ -2,8 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/file.h"
 
@@ -42,7 +42,9 @@ class TextLineReader {
   void skipSpaces();
 
   File file_;
-  std::vector<char> buffer_;
+  // Left unset: every byte is read into before it is looked at, so the pages a short file never
+  // reaches are never touched at all.
+  std::unique_ptr<char[]> buffer_;
   std::size_t position_ = 0;
   std::size_t size_ = 0;
   bool endOfFile_ = false;
