@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 #include "input/quick_scan.h"
 
@@ -29,12 +29,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   constexpr std::size_t kPageSize = 4096;
-  std::vector<char> buffer(kPageSize + sagmax::kQuickScanWindow);
+  // Left unset, as the scan's window is.
+  const auto buffer = std::make_unique_for_overwrite<char[]>(kPageSize + sagmax::kQuickScanWindow);
   // Every read is a whole window, so the file offset read from stays on a page boundary.
-  char* const window =
-      buffer.data() + (kPageSize + sagmax::kReadSkew -
-                       reinterpret_cast<std::uintptr_t>(buffer.data()) % kPageSize) %
-                          kPageSize;
+  char* const window = buffer.get() + (kPageSize + sagmax::kReadSkew -
+                                       reinterpret_cast<std::uintptr_t>(buffer.get()) % kPageSize) %
+                                          kPageSize;
   unsigned long long nuls = 0;
   for (;;) {
     const ssize_t got = ::read(descriptor, window, sagmax::kQuickScanWindow);
