@@ -48,10 +48,11 @@ def wait_for_pid(scratch, timeout=5):
 
 def process_state(pid):
     """The one-letter state of a process (R, S, T for stopped...), or None once it is gone."""
+    # A process that ends between the open and the read fails the read with ESRCH.
     try:
         with open(f"/proc/{pid}/stat") as f:
             return f.read().rsplit(")", 1)[1].split()[0]
-    except FileNotFoundError:
+    except (FileNotFoundError, ProcessLookupError):
         return None
 
 
