@@ -29,9 +29,7 @@ constexpr std::array<char16_t, 128> kUpperHalf{
 
 }  // namespace
 
-char32_t unicodeOf437(unsigned char byte) {
-  return byte < 0x80 ? byte : kUpperHalf[byte - 0x80];
-}
+char32_t unicodeOf437(unsigned char byte) { return byte < 0x80 ? byte : kUpperHalf[byte - 0x80]; }
 
 std::optional<unsigned char> codePage437Of(char32_t character) {
   if (character < 0x80) return static_cast<unsigned char>(character);

@@ -37,10 +37,22 @@ TEST(CodePage437, KnowsTheLettersSysopsType) {
     std::optional<unsigned char> byte;
   };
   const Case cases[] = {
-      {U'é', 0x82}, {U'ü', 0x81}, {U'ñ', 0xA4}, {U'ß', 0xE1}, {U'¿', 0xA8}, {U'¡', 0xAD},
-      {U'Ç', 0x80}, {U'│', 0xB3}, {U'┌', 0xDA}, {U'·', 0xFA}, {U'\u00A0', 0xFF},
+      {U'é', 0x82},
+      {U'ü', 0x81},
+      {U'ñ', 0xA4},
+      {U'ß', 0xE1},
+      {U'¿', 0xA8},
+      {U'¡', 0xAD},
+      {U'Ç', 0x80},
+      {U'│', 0xB3},
+      {U'┌', 0xDA},
+      {U'·', 0xFA},
+      {U'\u00A0', 0xFF},
       // Not in the code page: the typographic quotes and dashes, and most accented capitals.
-      {U'“', std::nullopt}, {U'—', std::nullopt}, {U'€', std::nullopt}, {U'È', std::nullopt},
+      {U'“', std::nullopt},
+      {U'—', std::nullopt},
+      {U'€', std::nullopt},
+      {U'È', std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(codePage437Of(c.character), c.byte) << static_cast<unsigned>(c.character);
