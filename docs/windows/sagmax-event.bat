@@ -8,7 +8,9 @@ set SAGMAX=%~dp0sagmax.exe
 set TEXTDIR=C:\BBS\TEXT
 
 if not exist "%SAGMAX%" goto noprogram
-pushd "%TEXTDIR%" || goto nofolder
+rem The folder is tested first: Wine's cmd runs what follows || even after a good pushd.
+if not exist "%TEXTDIR%\" goto nofolder
+pushd "%TEXTDIR%"
 rem Standard error is a file here, so sagmax writes the cause of a failure into it.
 "%SAGMAX%" 2> sagmax.err
 set STATUS=%ERRORLEVEL%
