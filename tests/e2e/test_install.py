@@ -292,6 +292,13 @@ def debian_depends(program, objdump="objdump"):
     return done.returncode, done.stdout.decode().strip(), done.stderr.decode()
 
 
+def skip_a_sanitizer_build(test):
+    """The sanitizer build links the sanitizers' runtimes, which no release is made with."""
+    with open(os.path.join(BUILD, "CMakeCache.txt"), encoding="utf-8") as f:
+        if "SAGMAX_SANITIZE:BOOL=ON\n" in f.read():
+            test.skipTest("the sanitizer build links the sanitizers' runtimes")
+
+
 def cached_tool(name):
     """A tool the build directory's CMake cache names, such as CMAKE_OBJDUMP."""
     with open(os.path.join(BUILD, "CMakeCache.txt"), encoding="utf-8") as f:
@@ -364,6 +371,7 @@ class DebianDependsFromSymbolVersions(unittest.TestCase):
     def test_the_mapping_covers_every_symbol_version_the_built_program_asks_for(self):
         if not os.path.exists(os.path.join(BUILD, "CMakeCache.txt")):
             self.skipTest(f"{BUILD} is not a CMake build directory")
+        skip_a_sanitizer_build(self)
         status, depends, errors = debian_depends(SAGMAX, cached_tool("CMAKE_OBJDUMP"))
         self.assertEqual(status, 0, errors)
         names = [item.split()[0] for item in depends.split(", ")]
@@ -420,6 +428,7 @@ class DebianPackage(InstalledTree, unittest.TestCase):
         self.assertEqual(os.path.basename(self.package), f"sagmax_1.1_{architecture}.deb")
 
     def test_depends_are_the_oldest_libraries_the_program_runs_with(self):
+        skip_a_sanitizer_build(self)
         done = check_call(self, ["dpkg-deb", "--field", self.package, "Depends"])
         depends = done.stdout.decode().strip()
         # Names as the target's archive has them, no build machine's cross packages and no
