@@ -19,6 +19,7 @@ test_packages=(
   util-linux                                  # setpriv, setsid: runs as another user, apart
   man-db groff-base                           # the manual page renders without warnings
   dpkg-dev file                               # the Debian package (cpack, dpkg-shlibdeps)
+  lintian                                     # and its check against Debian policy
   systemd                                     # systemd-analyze checks the shipped units
   hyperfine time                              # bench/run.sh times runs and their memory
   valgrind                                    # scripts/memcheck.sh

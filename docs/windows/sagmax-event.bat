@@ -1,12 +1,16 @@
 @echo off
 rem A BBS event that writes a fresh maxim into the screens: call it from the board's nightly
-rem event (or its maintenance batch file) with CALL SAGEVENT.BAT. Change the two folders to
-rem your own: sagmax runs in the text folder that holds sagmax.cfg, sagmax.dat and sagmax.nfo.
+rem event (or its maintenance batch file) with CALL C:\BBS\SAGMAX\SAGEVENT.BAT. It finds
+rem sagmax.exe beside itself, wherever the zip was unpacked. Change TEXTDIR to your own: sagmax
+rem runs in the text folder that holds sagmax.cfg, sagmax.dat and sagmax.nfo.
 setlocal
-set SAGMAX=C:\BBS\SAGMAX\sagmax.exe
+set SAGMAX=%~dp0sagmax.exe
 set TEXTDIR=C:\BBS\TEXT
 
-pushd "%TEXTDIR%" || goto nofolder
+if not exist "%SAGMAX%" goto noprogram
+rem The folder is tested first: Wine's cmd runs what follows || even after a good pushd.
+if not exist "%TEXTDIR%\" goto nofolder
+pushd "%TEXTDIR%"
 rem Standard error is a file here, so sagmax writes the cause of a failure into it.
 "%SAGMAX%" 2> sagmax.err
 set STATUS=%ERRORLEVEL%
@@ -20,6 +24,11 @@ goto done
 
 :stopped
 echo sagmax was stopped with Ctrl-Break; yesterday's screens stay.
+goto done
+
+:noprogram
+echo sagmax.exe is not beside this batch file (%~dp0).
+set STATUS=1
 goto done
 
 :nofolder

@@ -8,6 +8,7 @@
 #include "check/file_check.h"
 #include "platform/standard_streams.h"
 #include "platform/terminal.h"
+#include "platform/usage_ending.h"
 #include "run/run_sequence.h"
 
 namespace {
@@ -22,9 +23,7 @@ constexpr std::string_view kUsage =
     "             report what is wrong, and exit; exit status 1 when there is an error\n"
     "  --help     show this text and exit\n"
     "  --version  show the version and exit\n"
-    "\n"
-    "Any other argument is ignored. Exit status: 0 good run, 1 error, 130 break key,\n"
-    "128+N ended by signal N. See sagmax(1).\n";
+    "\n";
 
 constexpr std::string_view kVersion = "sagmax " SAGMAX_VERSION "\n";
 
@@ -75,7 +74,9 @@ int check() {
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--check") == 0) return check();
-    if (std::strcmp(argv[i], "--help") == 0) return answer(kUsage);
+    if (std::strcmp(argv[i], "--help") == 0) {
+      return answer(std::string(kUsage).append(sagmax::usageEnding()));
+    }
     if (std::strcmp(argv[i], "--version") == 0) return answer(kVersion);
   }
   std::unique_ptr<sagmax::Terminal> terminal = sagmax::openProcessTerminal();

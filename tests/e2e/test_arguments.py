@@ -7,7 +7,7 @@ import subprocess
 import time
 import unittest
 
-from harness import NO_SUCH_FILE, ScratchTestCase, command, skip_on_windows
+from harness import NO_SUCH_FILE, ScratchTestCase, command, on_windows, skip_on_windows
 
 USAGE_FIRST_LINE = b"Usage: sagmax [--check | --help | --version]\n"
 VERSION = b"sagmax 1.1\n"
@@ -60,7 +60,15 @@ class EmptyDirectory(ScratchTestCase):
         self.assertTrue(done.stdout.startswith(USAGE_FIRST_LINE), done.stdout)
         self.assertIn(b"  --version  show the version and exit\n", done.stdout)
         self.assertIn(b"  --check    check sagmax.cfg, sagmax.dat and sagmax.nfo", done.stdout)
-        self.assertIn(b"See sagmax(1).\n", done.stdout)
+        # Each system's help names its own exit statuses and documentation.
+        if on_windows():
+            self.assertTrue(done.stdout.endswith(
+                b"1 error, 130 Ctrl-Break.\nSee README.txt beside sagmax.exe.\n"), done.stdout)
+            self.assertNotIn(b"signal", done.stdout)
+            self.assertNotIn(b"sagmax(1)", done.stdout)
+        else:
+            self.assertTrue(done.stdout.endswith(
+                b"130 break key,\n128+N ended by signal N. See sagmax(1).\n"), done.stdout)
         self.assertEqual(done.stderr, b"")
         self.assertEqual(self.scratch.listing(), {})
 

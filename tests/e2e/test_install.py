@@ -1,10 +1,14 @@
 """Installing: cmake --install into a scratch prefix, the Debian package unpacked into a scratch
-root, the installed program run on the installed samples, the installed manual page rendered,
-and the systemd units checked against the installed program. A cross-built program runs
-through its emulator, and its package must be for the processor it was built for."""
+root, checked by lintian, and installed and removed with dpkg in a private root; the installed
+program run on the installed samples as the installed documents say, the installed manual
+page rendered, and the systemd units checked against the installed program. A cross-built
+program runs through its emulator, and its package must be for the processor it was built
+for, with the Depends its symbol versions call for."""
 
 import configparser
+import gzip
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -17,15 +21,33 @@ BUILD = os.path.dirname(os.path.abspath(SAGMAX))
 SOURCE = os.path.dirname(os.path.abspath(DATA))
 DOCS = os.path.join(SOURCE, "docs")
 
+DOC = "share/doc/sagmax/"
 # Every file an installation holds, below its prefix.
 INSTALLED = {
     "bin/sagmax",
     "share/sagmax/sagmax.cfg",
     "share/sagmax/sagmax.dat",
     "share/sagmax/sagmax.nfo",
-    "share/man/man1/sagmax.1",
-    "share/doc/sagmax/README.md",
+    "share/man/man1/sagmax.1.gz",
+    DOC + "README.md.gz",
+    DOC + "changelog.gz",
+    DOC + "copyright",
+    DOC + "docs/benchmarks.md.gz",
+    DOC + "docs/reliability.md.gz",
+    DOC + "docs/scheduling.md.gz",
+    DOC + "docs/mono-screen.png",
+    DOC + "docs/ansi-screen.png",
+    DOC + "examples/sagmax@.service",
+    DOC + "examples/sagmax@.timer",
+    DOC + "examples/sagmax.crontab",
 }
+# The installed Markdown documents, each with the source it is made from.
+MARKDOWN = {DOC + "README.md.gz": "README.md",
+            **{DOC + f"docs/{name}.md.gz": f"docs/{name}.md"
+               for name in ("benchmarks", "reliability", "scheduling")}}
+# A link or a picture in Markdown, and the links that lead out of the installation.
+MARKDOWN_LINK = re.compile(rb"\]\(([^()\s]+)\)")
+OUTSIDE = re.compile(rb"^(https?:|mailto:|#)")
 
 # The sample configuration names these screens; their sizes follow from its 17-byte system name
 # and the 437-byte RIP header.
@@ -80,6 +102,11 @@ def check_call(test, command, **options):
     return done
 
 
+def gunzip(path):
+    with gzip.open(path, "rb") as f:
+        return f.read()
+
+
 def scratch_directory(test, prefix):
     path = tempfile.mkdtemp(prefix=prefix)
     test.addCleanup(shutil.rmtree, path, True)
@@ -94,16 +121,61 @@ class InstalledTree:
     def installed(self, relative):
         return os.path.join(self.prefix, relative)
 
-    def test_holds_exactly_the_program_samples_page_and_readme(self):
+    def test_holds_exactly_the_program_samples_page_docs_and_examples(self):
         self.assertEqual(files_below(self.prefix), INSTALLED)
         self.assertTrue(os.access(self.installed("bin/sagmax"), os.X_OK))
         for name in SAMPLE_FILES:
             self.assertEqual(read(self.installed("share/sagmax/" + name)),
                              read(os.path.join(DATA, name)), name)
-        self.assertEqual(read(self.installed("share/man/man1/sagmax.1")),
+        for name in ("sagmax@.service", "sagmax@.timer", "sagmax.crontab"):
+            self.assertEqual(read(self.installed(DOC + "examples/" + name)),
+                             read(os.path.join(DOCS, "examples", name)), name)
+        self.assertEqual(gunzip(self.installed("share/man/man1/sagmax.1.gz")),
                          read(os.path.join(SOURCE, "man", "sagmax.1")))
-        self.assertEqual(read(self.installed("share/doc/sagmax/README.md")),
-                         read(os.path.join(SOURCE, "README.md")))
+        self.assertEqual(gunzip(self.installed(DOC + "changelog.gz")),
+                         read(os.path.join(SOURCE, "CHANGELOG")))
+
+    def test_compressed_files_carry_no_name_and_no_time(self):
+        # gzip -n: the same sources make the same package, and lintian wants no timestamp.
+        for name in sorted(INSTALLED):
+            if name.endswith(".gz"):
+                header = read(self.installed(name))[:10]
+                self.assertEqual(header[:3], b"\x1f\x8b\x08", name)
+                self.assertEqual(header[3] & 0x08, 0, f"{name} holds a file name")
+                self.assertEqual(header[4:8], b"\0\0\0\0", f"{name} holds a time")
+
+    def test_installed_documents_are_the_sources_with_links_that_lead_somewhere(self):
+        for installed, source in MARKDOWN.items():
+            text = gunzip(self.installed(installed))
+            # Only the links to the other documents changed: they name the gzipped files.
+            self.assertEqual(text.replace(b".md.gz)", b".md)"), read(os.path.join(SOURCE, source)))
+            folder = os.path.dirname(self.installed(installed))
+            links = [link for link in MARKDOWN_LINK.findall(text) if not OUTSIDE.match(link)]
+            for link in links:
+                self.assertTrue(os.path.isfile(os.path.join(folder, link.decode())),
+                                f"{installed} links to {link.decode()}, which is not installed")
+        readme = gunzip(self.installed(DOC + "README.md.gz"))
+        self.assertIn(b"](docs/scheduling.md.gz)", readme)
+
+    def test_copyright_is_the_mit_licence_in_debian_format(self):
+        with open(self.installed(DOC + "copyright"), encoding="ascii") as f:
+            paragraphs = f.read().split("\n\n")
+        self.assertEqual(paragraphs[0].splitlines()[0],
+                         "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/")
+        self.assertIn("Files: *\nCopyright: ", paragraphs[1])
+        self.assertIn("the sagmax authors\nLicense: Expat", paragraphs[1])
+        heading, *text = paragraphs[2].rstrip("\n").split("\n")
+        self.assertEqual(heading, "License: Expat")
+        with open(os.path.join(SOURCE, "LICENSE"), encoding="ascii") as f:
+            licence = f.read().split("\n\n", 2)[2]
+        self.assertEqual("\n".join("" if line == " ." else line[1:] for line in text) + "\n",
+                         licence)
+
+    def test_change_log_begins_with_the_installed_programs_version(self):
+        first = gunzip(self.installed(DOC + "changelog.gz")).decode("utf-8").splitlines()[0]
+        version = check_call(self, [*EMULATOR, self.installed("bin/sagmax"), "--version"])
+        self.assertEqual(first, "sagmax (" + version.stdout.decode().split()[1]
+                         + ") unstable; urgency=medium")
 
     def test_installed_program_runs_on_the_installed_samples(self):
         work = scratch_directory(self, "sagmax-install-run.")
@@ -126,7 +198,7 @@ class InstalledTree:
 
     @needs_tools("man")
     def test_installed_manual_page_renders_without_warnings(self):
-        page = self.installed("share/man/man1/sagmax.1")
+        page = self.installed("share/man/man1/sagmax.1.gz")
         env = dict(os.environ, MANROFFSEQ="", MANWIDTH="80")
         done = check_call(self, ["man", "--warnings", "-E", "UTF-8", "-l", page], env=env)
         self.assertEqual(done.stderr, b"")
@@ -139,8 +211,10 @@ class InstalledTree:
 
     @needs_tools("groff")
     def test_installed_manual_page_passes_groff_with_all_warnings(self):
-        done = check_call(self, ["groff", "-ww", "-man", "-Tutf8", "-z",
-                                 self.installed("share/man/man1/sagmax.1")])
+        page = gunzip(self.installed("share/man/man1/sagmax.1.gz"))
+        done = subprocess.run(["groff", "-ww", "-man", "-Tutf8", "-z"], input=page,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+        self.assertEqual(done.returncode, 0)
         self.assertEqual(done.stderr, b"")
 
 
@@ -167,40 +241,142 @@ class CMakeInstall(InstalledTree, unittest.TestCase):
     @needs_tools("systemd-analyze")
     def test_service_and_timer_verify_against_the_installed_program(self):
         units = scratch_directory(self, "sagmax-units.")
-        service = read(os.path.join(DOCS, "sagmax.service")).decode()
+        service = read(self.installed(DOC + "examples/sagmax@.service")).decode()
         # The unit runs /usr/bin/sagmax; here that is the program just installed.
         self.assertEqual(service.count("\nExecStart=/usr/bin/sagmax\n"), 1)
         service = service.replace("\nExecStart=/usr/bin/sagmax\n",
                                   "\nExecStart=" + self.installed("bin/sagmax") + "\n")
-        with open(os.path.join(units, "sagmax.service"), "w") as f:
+        with open(os.path.join(units, "sagmax@.service"), "w") as f:
             f.write(service)
-        shutil.copy(os.path.join(DOCS, "sagmax.timer"), units)
+        shutil.copy(self.installed(DOC + "examples/sagmax@.timer"), units)
+        # The instance of the folder /srv/bbs/text, as systemd-escape --path names it.
+        for kind in ("service", "timer"):
+            os.symlink(f"sagmax@.{kind}", os.path.join(units, f"sagmax@srv-bbs-text.{kind}"))
         command = ["systemd-analyze", "verify"]
         if missing_tools("man"):
             # Documentation=man:sagmax(1) is checked with man, when there is one.
             command.append("--man=no")
         env = dict(os.environ, MANPATH=self.installed("share/man"))
-        done = subprocess.run(command + [os.path.join(units, "sagmax.service"),
-                                         os.path.join(units, "sagmax.timer")],
+        done = subprocess.run(command + [os.path.join(units, "sagmax@srv-bbs-text.service"),
+                                         os.path.join(units, "sagmax@srv-bbs-text.timer")],
                               cwd=units, env=env, stdin=subprocess.DEVNULL,
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
         # An unknown key is only a warning, so a clean verify says nothing at all.
         self.assertEqual((done.returncode, done.stderr.decode()), (0, ""))
 
-    def test_service_runs_once_in_the_text_directory_with_output_to_the_journal(self):
+    def test_service_runs_once_in_the_instances_folder_with_output_to_the_journal(self):
         parser = configparser.ConfigParser(interpolation=None, strict=True)
         parser.optionxform = str
-        parser.read(os.path.join(DOCS, "sagmax.service"))
+        parser.read(self.installed(DOC + "examples/sagmax@.service"))
         service = parser["Service"]
         self.assertEqual(service["Type"], "oneshot")
-        self.assertTrue(service["WorkingDirectory"].startswith("/"))
+        # %f is the instance name unescaped into a path: /srv/bbs/text for srv-bbs-text.
+        self.assertEqual(service["WorkingDirectory"], "%f")
+        self.assertEqual(parser["Unit"]["RequiresMountsFor"], "%f")
         self.assertEqual(service["StandardOutput"], "journal")
         self.assertEqual(service["StandardError"], "journal")
         parser = configparser.ConfigParser(interpolation=None, strict=True)
         parser.optionxform = str
-        parser.read(os.path.join(DOCS, "sagmax.timer"))
-        self.assertEqual(parser["Timer"]["Unit"], "sagmax.service")
+        parser.read(self.installed(DOC + "examples/sagmax@.timer"))
+        # With no Unit=, the timer starts the service of its own instance.
+        self.assertNotIn("Unit", parser["Timer"])
         self.assertEqual(parser["Install"]["WantedBy"], "timers.target")
+
+
+def debian_depends(program, objdump="objdump"):
+    """The Depends cmake/debian-minimum-versions.cmake works out for a program."""
+    done = subprocess.run(["cmake", f"-DPROGRAM={program}", f"-DOBJDUMP={objdump}", "-P",
+                           os.path.join(SOURCE, "cmake", "debian-minimum-versions.cmake")],
+                          stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, timeout=60)
+    return done.returncode, done.stdout.decode().strip(), done.stderr.decode()
+
+
+def skip_a_sanitizer_build(test):
+    """The sanitizer build links the sanitizers' runtimes, which no release is made with."""
+    with open(os.path.join(BUILD, "CMakeCache.txt"), encoding="utf-8") as f:
+        if "SAGMAX_SANITIZE:BOOL=ON\n" in f.read():
+            test.skipTest("the sanitizer build links the sanitizers' runtimes")
+
+
+def cached_tool(name):
+    """A tool the build directory's CMake cache names, such as CMAKE_OBJDUMP."""
+    with open(os.path.join(BUILD, "CMakeCache.txt"), encoding="utf-8") as f:
+        for line in f:
+            if line.startswith(name + ":"):
+                return line.split("=", 1)[1].strip()
+    raise AssertionError(f"{BUILD}/CMakeCache.txt has no {name}")
+
+
+@needs_tools("cmake")
+class DebianDependsFromSymbolVersions(unittest.TestCase):
+    """The mapping from symbol versions to Debian versions, given objdump's report of a
+    program, through a stand-in objdump."""
+
+    def depends_of(self, report):
+        scratch = scratch_directory(self, "sagmax-depends.")
+        objdump = os.path.join(scratch, "objdump")
+        with open(objdump, "w") as f:
+            f.write("#!/bin/sh\ncat <<'REPORT'\n" + report + "REPORT\n")
+        os.chmod(objdump, 0o755)
+        return debian_depends(os.path.join(scratch, "program"), objdump)
+
+    def report(self, needed, versions):
+        lines = [f"  NEEDED               {name}" for name in needed]
+        lines.append("Version References:")
+        for library, nodes in versions.items():
+            lines.append(f"  required from {library}:")
+            lines += [f"    0x0{i:07x} 0x00 {i:02d} {node}" for i, node in enumerate(nodes, 2)]
+        return "\n".join(lines) + "\n"
+
+    def test_the_highest_version_of_each_library_wins(self):
+        cases = [
+            # An arm64 program as this one is built: libm's versions count for libc6 too.
+            ({"libc.so.6": ["GLIBC_2.17", "GLIBC_2.34", "GLIBC_2.28"],
+              "libm.so.6": ["GLIBC_2.29"],
+              "libstdc++.so.6": ["GLIBCXX_3.4", "CXXABI_1.3.9", "GLIBCXX_3.4.26",
+                                 "GLIBCXX_3.4.21"],
+              "libgcc_s.so.1": ["GCC_3.0"]},
+             "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libstdc++6 (>= 9)"),
+            # Versions compare as numbers, not as text: 10.2 is above 9, 2.4 below 2.17.
+            ({"libc.so.6": ["GLIBC_2.4", "GLIBC_2.17"],
+              "libstdc++.so.6": ["GLIBCXX_3.4.28", "GLIBCXX_3.4.26"]},
+             "libc6 (>= 2.17), libstdc++6 (>= 10.2)"),
+        ]
+        for versions, want in cases:
+            with self.subTest(want=want):
+                status, depends, errors = self.depends_of(self.report(versions, versions))
+                self.assertEqual((status, depends), (0, want), errors)
+
+    def test_a_library_needed_without_versions_is_named_bare(self):
+        status, depends, errors = self.depends_of(
+            self.report(["libc.so.6", "libgcc_s.so.1"], {"libc.so.6": ["GLIBC_2.34"]}))
+        self.assertEqual((status, depends), (0, "libc6 (>= 2.34), libgcc-s1"), errors)
+
+    def test_what_the_tables_do_not_know_is_an_error(self):
+        cases = [
+            (["libz.so.1"], {}, "needs libz.so.1, whose Debian package"),
+            (["libstdc++.so.6"], {"libstdc++.so.6": ["GLIBCXX_3.4.99"]},
+             "No Debian version of libstdc++6 is known for the symbol version GLIBCXX_3.4.99"),
+            (["libc.so.6"], {"libc.so.6": ["GLIBC_PRIVATE"]},
+             "No Debian version of libc6 is known for the symbol version GLIBC_PRIVATE"),
+        ]
+        for needed, versions, message in cases:
+            with self.subTest(message=message):
+                status, depends, errors = self.depends_of(self.report(needed, versions))
+                self.assertNotEqual(status, 0)
+                self.assertIn(message, " ".join(errors.split()))
+
+    @skip_on_windows("the mapping is for Linux programs")
+    def test_the_mapping_covers_every_symbol_version_the_built_program_asks_for(self):
+        if not os.path.exists(os.path.join(BUILD, "CMakeCache.txt")):
+            self.skipTest(f"{BUILD} is not a CMake build directory")
+        skip_a_sanitizer_build(self)
+        status, depends, errors = debian_depends(SAGMAX, cached_tool("CMAKE_OBJDUMP"))
+        self.assertEqual(status, 0, errors)
+        names = [item.split()[0] for item in depends.split(", ")]
+        self.assertEqual(names, ["libc6", "libgcc-s1", "libstdc++6"])
+        self.assertTrue(all("(>= " in item for item in depends.split(", ")), depends)
 
 
 @skip_on_windows("a Debian package holds a Linux build")
@@ -247,16 +423,78 @@ class DebianPackage(InstalledTree, unittest.TestCase):
         self.assertEqual(control["Version"], "1.1")
         self.assertEqual(control["Architecture"], architecture)
         self.assertEqual(control["Section"], "comm")
-        self.assertRegex(control["Maintainer"], r"^\S.* <[^<>@\s]+@[^<>@\s]+>$")
-        depends = [item.split()[0] for item in control["Depends"].split(", ")]
-        self.assertIn("libc6", depends)
-        self.assertIn("libstdc++6", depends)
-        # Names as the target's archive has them: no build machine's cross packages, no
-        # architecture qualifiers.
-        for name in depends:
-            self.assertRegex(name, r"^[a-z0-9][a-z0-9+.-]+$")
-            self.assertNotRegex(name, r"-cross$")
+        # The project, not a person, maintains the package.
+        self.assertRegex(control["Maintainer"], r"^sagmax project <[^<>@\s]+@[^<>@\s]+>$")
         self.assertEqual(os.path.basename(self.package), f"sagmax_1.1_{architecture}.deb")
+
+    def test_depends_are_the_oldest_libraries_the_program_runs_with(self):
+        skip_a_sanitizer_build(self)
+        done = check_call(self, ["dpkg-deb", "--field", self.package, "Depends"])
+        depends = done.stdout.decode().strip()
+        # Names as the target's archive has them, no build machine's cross packages and no
+        # architecture qualifiers, each with the oldest version that has every symbol
+        # version the program asks for. This machine's package gets its Depends from
+        # dpkg-shlibdeps and the real symbols files of libc6, libstdc++6 and libgcc-s1, so
+        # there the mapping that the cross-builds use must agree with them.
+        status, mapped, errors = debian_depends(self.installed("bin/sagmax"),
+                                                cached_tool("CMAKE_OBJDUMP"))
+        self.assertEqual(status, 0, errors)
+        self.assertEqual(depends, mapped)
+
+    @needs_tools("lintian")
+    def test_lintian_finds_no_error_and_no_warning(self):
+        done = subprocess.run(["lintian", "--fail-on", "error,warning", self.package],
+                              stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                              stderr=subprocess.STDOUT, timeout=600)
+        found = [line for line in done.stdout.decode().splitlines()
+                 if line.startswith(("E:", "W:"))]
+        self.assertEqual((done.returncode, found), (0, []), done.stdout.decode())
+
+    def test_installs_runs_as_its_documents_say_and_removes_without_a_trace(self):
+        # The package has no maintainer scripts, so dpkg runs nothing of the target's while
+        # it installs it into a private root, with a status database of its own.
+        done = check_call(self, ["dpkg-deb", "--ctrl-tarfile", self.package])
+        members = {os.path.basename(name) for name in
+                   subprocess.run(["tar", "-t"], input=done.stdout, stdout=subprocess.PIPE,
+                                  check=True).stdout.decode().split()}
+        self.assertEqual(members - {""}, {"control", "md5sums"})
+        root = scratch_directory(self, "sagmax-dpkg-root.")
+        admin = os.path.join(root, "var", "lib", "dpkg")
+        for folder in ("info", "updates"):
+            os.makedirs(os.path.join(admin, folder))
+        open(os.path.join(admin, "status"), "w").close()
+        dpkg = ["dpkg", f"--root={root}", f"--log={root}/dpkg.log", "--force-not-root",
+                "--force-depends", "--force-architecture"]
+        check_call(self, dpkg + ["--install", self.package])
+
+        # The installed scheduling document says how to set up a text folder; its cp line,
+        # with the paths inside the private root, does it.
+        scheduling = gunzip(os.path.join(root, "usr/share/doc/sagmax/docs/scheduling.md.gz"))
+        setup = re.search(rb"^cp (/usr/share/sagmax/\S+(?: /usr/share/sagmax/\S+)*) (/\S+)/$",
+                          scheduling, re.M)
+        self.assertIsNotNone(setup, "the scheduling document has no cp line for the samples")
+        text = root + setup.group(2).decode()
+        os.makedirs(text)
+        for sample in setup.group(1).decode().split():
+            shutil.copy(root + sample, text)
+        # The installed crontab line says how a night's run goes.
+        crontab = read(os.path.join(root, "usr/share/doc/sagmax/examples/sagmax.crontab"))
+        run = re.search(rb"^5 0 \* \* \* cd (\S+) && (/usr/bin/sagmax) >/dev/null$", crontab, re.M)
+        self.assertIsNotNone(run, "the crontab example has no line that runs sagmax")
+        self.assertEqual(run.group(1), setup.group(2))
+        done = subprocess.run([*EMULATOR, root + run.group(2).decode()], cwd=text,
+                              stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.PIPE, start_new_session=True, timeout=30)
+        self.assertEqual((done.returncode, done.stderr), (0, b""))
+        for name, size in SCREEN_SIZES.items():
+            self.assertEqual(os.path.getsize(os.path.join(text, name)), size, name)
+
+        check_call(self, dpkg + ["--purge", "sagmax"])
+        # What is left is the sysop's own folder and dpkg's database, no more.
+        left = {name for name in files_below(root)
+                if not name.startswith(("var/lib/dpkg/", "srv/")) and name != "dpkg.log"}
+        self.assertEqual(left, set())
+        self.assertFalse(os.path.exists(os.path.join(root, "usr")))
 
 
 if __name__ == "__main__":
