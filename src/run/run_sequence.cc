@@ -36,8 +36,6 @@ void runSteps(Terminal& terminal, OperatorConsole& console, File& runLock) {
   const Entry entry = EntryFile{}.lookUp(key);
   writeMonoScreen(config, entry);
   writeAnsiScreen(config, entry);
-  // Once more now that the screens exist: a link that led nowhere may now lead to the body.
-  checkScreenDestinations(config, rip);
   rip.writeBody(entry);
   console.blankAroundCopy();
   rip.join(config);

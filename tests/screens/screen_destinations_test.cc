@@ -50,7 +50,7 @@ TEST_F(ScreenDestinations, AMissingOwnFileIsKnownByItsPlaceAndName) {
 #endif
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(leadsTo(c.path, "ripscrn.dat"), c.leads) << c.path;
+    EXPECT_EQ(sameFile(c.path, "ripscrn.dat"), c.leads) << c.path;
   }
 }
 
@@ -58,12 +58,12 @@ TEST_F(ScreenDestinations, AnOwnFileThatExistsIsKnownByIdentity) {
   dir_.write("sagmax.dat", "1:\r\n");
   dir_.write("sub/sagmax.dat", "another\r\n");
   std::filesystem::create_hard_link("sagmax.dat", "hard.scr");
-  EXPECT_TRUE(leadsTo("hard.scr", "sagmax.dat"));
-  EXPECT_FALSE(leadsTo("sub/sagmax.dat", "sagmax.dat"));
+  EXPECT_TRUE(sameFile("hard.scr", "sagmax.dat"));
+  EXPECT_FALSE(sameFile("sub/sagmax.dat", "sagmax.dat"));
 #ifndef _WIN32
   // Wine cannot make a Windows symbolic link; the end-to-end tests follow Unix ones there.
   std::filesystem::create_symlink("../sagmax.dat", "sub/link.scr");
-  EXPECT_TRUE(leadsTo("sub/link.scr", "sagmax.dat"));
+  EXPECT_TRUE(sameFile("sub/link.scr", "sagmax.dat"));
 #endif
 }
 
