@@ -1,5 +1,6 @@
 #include "check/config_check.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -159,21 +160,26 @@ void checkCopyTail(Place place, const std::string& tail, const ScreenTargets& ta
 void checkSharedPaths(std::string_view fileName, const ScreenTargets& targets,
                       CheckReport& report) {
   const std::vector<ScreenLine>& lines = targets.lines;
-  for (std::size_t later = 1; later < lines.size(); ++later) {
-    for (std::size_t earlier = 0; earlier != later; ++earlier) {
-      const FileIdentity& target = targets.identities[later];
-      if (lines[earlier].path.empty() || lines[later].path.empty() || target.nullDevice ||
-          !sameFile(targets.identities[earlier], target)) {
-        continue;
-      }
-      const std::string first = lines[earlier].screen;
-      const std::string second = lines[later].screen;
-      const std::string callers = first.substr(0, first.find(' '));
-      report.error({fileName, static_cast<std::uint64_t>(lines[later].line)},
-                   "the " + second + " goes to the same file as the " + first + " on line " +
-                       std::to_string(lines[earlier].line) + "; a run writes the " + second +
-                       " over it, so " + callers + " callers are shown the " + second);
+  // Each screen that is lost, against the last screen written over it, in line order of that.
+  std::vector<std::pair<std::size_t, std::size_t>> lost;
+  for (std::size_t earlier = 0; earlier < lines.size(); ++earlier) {
+    const FileIdentity& target = targets.identities[earlier];
+    if (lines[earlier].path.empty() || target.nullDevice) continue;
+    for (std::size_t later = lines.size() - 1; later > earlier; --later) {
+      if (lines[later].path.empty() || !sameFile(target, targets.identities[later])) continue;
+      lost.emplace_back(later, earlier);
+      break;
     }
+  }
+  std::sort(lost.begin(), lost.end());
+  for (const auto& [later, earlier] : lost) {
+    const std::string first = lines[earlier].screen;
+    const std::string second = lines[later].screen;
+    const std::string callers = first.substr(0, first.find(' '));
+    report.error({fileName, static_cast<std::uint64_t>(lines[later].line)},
+                 "the " + second + " goes to the same file as the " + first + " on line " +
+                     std::to_string(lines[earlier].line) + "; a run writes the " + second +
+                     " over it, so " + callers + " callers are shown the " + second);
   }
 }
 
