@@ -51,12 +51,13 @@ void clearNonBlocking(int descriptor, const std::string& name) {
 
 // Keeps a descriptor only when it is a regular file, whose status is in status; anything else is
 // closed and fails.
+// O_NONBLOCK has no effect on a regular file, so it is left set rather than cleared at the
+// cost of two more calls.
 File regularFile(int descriptor, const std::string& name, struct stat& status) {
   if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
     ::close(descriptor);
     throw notRegularFile(name);
   }
-  clearNonBlocking(descriptor, name);
   return File(descriptor, name);
 }
 
@@ -190,7 +191,11 @@ File create(const std::string& name) {
     }
     failToOpen(name);
   }
-  clearNonBlocking(descriptor, name);
+  // A pipe or a device should wait as usual once it is open; a regular file never waits.
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    clearNonBlocking(descriptor, name);
+  }
   return File(descriptor, name);
 }
 

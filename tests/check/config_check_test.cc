@@ -81,11 +81,19 @@ TEST(ConfigCheckTest, ScreenPathsAreJudgedByTheirFolders) {
        "sagmax.dat",
        {"MONO screen \"sagmax.dat\"",
         "error: the MONO screen would replace sagmax.dat, one of the program's own files"}},
+#ifdef _WIN32
+      // Windows drops the space when it makes the file.
+      {"trailing space",
+       top + "/m.asc ",
+       {"MONO screen \"" + top + "/m.asc \", in the folder \"" + top +
+        "\", which exists and is writable"}},
+#else
       {"trailing space",
        top + "/m.asc ",
        {"MONO screen \"" + top + "/m.asc \", in the folder \"" + top +
             "\", which exists and is writable",
         "warning: the MONO screen's path ends with a space, which is part of the file's name"}},
+#endif
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
