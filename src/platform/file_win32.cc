@@ -170,23 +170,27 @@ File createOwn(const std::string& name) {
   // Opened as itself, never through a link or junction, and not emptied until it is known to
   // be an ordinary file: anything else at the name is left as it was.
   constexpr DWORD kItself = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT;
-  HANDLE handle = openHandle(name, GENERIC_WRITE, FILE_SHARE_READ, OPEN_ALWAYS, kItself);
-  if (handle == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_ACCESS_DENIED) {
-    // A read-only leftover (copied from a CD or a backup) is the program's own file: its mark
-    // is taken off so that it can be removed, and a new file is made in its place.
-    const DWORD attributes = ::GetFileAttributesA(name.c_str());
-    constexpr DWORD kNotAFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
-        (attributes & kNotAFile) == 0) {
-      const std::string what = "cannot replace the leftover " + quoted(name) +
-                               ", which this user may not write (remove it by hand)";
-      if (!::SetFileAttributesA(name.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY) ||
-          !::DeleteFileA(name.c_str())) {
-        failWithLastError(what);
-      }
-      handle = openHandle(name, GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW, kItself);
-      if (handle == INVALID_HANDLE_VALUE) failWithLastError(what);
+  // A read-only leftover (copied from a CD or a backup), or one whose rights keep this user's
+  // writes out, is the program's own file: it is removed, its read-only mark taken off first,
+  // and a new file is made in its place. The mark is looked at before the open, since a write
+  // that the mark does not stop (an administrator's, or Wine's as root) would still leave a
+  // file that cannot be deleted at the end of the run.
+  const DWORD attributes = ::GetFileAttributesA(name.c_str());
+  constexpr DWORD kNotAFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+  const bool plainFile = attributes != INVALID_FILE_ATTRIBUTES && (attributes & kNotAFile) == 0;
+  const bool readOnly = plainFile && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  if (!readOnly) handle = openHandle(name, GENERIC_WRITE, FILE_SHARE_READ, OPEN_ALWAYS, kItself);
+  if (readOnly ||
+      (handle == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_ACCESS_DENIED && plainFile)) {
+    const std::string what = "cannot replace the leftover " + quoted(name) +
+                             ", which this user may not write (remove it by hand)";
+    if (!::SetFileAttributesA(name.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY) ||
+        !::DeleteFileA(name.c_str())) {
+      failWithLastError(what);
     }
+    handle = openHandle(name, GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW, kItself);
+    if (handle == INVALID_HANDLE_VALUE) failWithLastError(what);
   }
   File file = adoptRegular(handle, name);
   if (!::SetEndOfFile(handle)) failWithLastError("cannot empty " + quoted(name));
