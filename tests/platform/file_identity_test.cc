@@ -39,6 +39,7 @@ TEST_F(FileIdentityTest, SpellingsOfAFileThatExistsAndOfOneThatDoesNot) {
       {"sub/X", false, false},
       {"X.bak", false, false},
       {"X/", false, false},
+      {"/X", false, false},
 #ifdef _WIN32
       // Windows folds letter case, drops dots and spaces at the end of a name, and resolves
       // a drive's current folder before it looks at anything.
@@ -48,8 +49,13 @@ TEST_F(FileIdentityTest, SpellingsOfAFileThatExistsAndOfOneThatDoesNot) {
       {"X. .", true, true},
       {top.substr(0, 2) + "X", true, true},
       {"\\\\?\\" + std::filesystem::absolute("X").string(), true, true},
+      // Windows takes ".." away before it looks at the folders.
+      {"missing/../X", true, true},
 #else
-      {"UPPER", false, false},  {"X.", false, false},     {"X ", false, false},
+      {"missing/../X", false, false},
+      {"UPPER", false, false},
+      {"X.", false, false},
+      {"X ", false, false},
 #endif
   };
   for (const Case& c : cases) {
@@ -66,6 +72,13 @@ TEST_F(FileIdentityTest, SpellingsOfAFileThatExistsAndOfOneThatDoesNot) {
     }
   }
   EXPECT_FALSE(std::filesystem::exists("ripscrn.dat")) << "asking creates nothing";
+}
+
+TEST_F(FileIdentityTest, AHardLinkIsTheSameFileAndACopyIsNot) {
+  std::filesystem::create_hard_link("sagmax.dat", "hard.scr");
+  dir_.write("sub/sagmax.dat", "1:\r\n");
+  EXPECT_TRUE(sameFile("hard.scr", "sagmax.dat"));
+  EXPECT_FALSE(sameFile("sub/sagmax.dat", "sagmax.dat"));
 }
 
 TEST_F(FileIdentityTest, TellsWhatStandsAtAPath) {
@@ -102,6 +115,7 @@ TEST_F(FileIdentityTest, FollowsALinkThatLeadsNowhereAsCreatingAFileWould) {
   std::filesystem::create_symlink("loop.asc", "loop.asc");
   std::filesystem::create_symlink("gone/x.asc", "into-missing.asc");
   std::filesystem::create_symlink("../ripscrn.dat", "sub/body.asc");
+  std::filesystem::create_symlink("../sagmax.dat", "sub/entries.asc");
 
   const FileIdentity twice = identifyPath("twice.asc");
   EXPECT_EQ(twice.kind, FileIdentity::Kind::kToBeCreated);
@@ -109,6 +123,7 @@ TEST_F(FileIdentityTest, FollowsALinkThatLeadsNowhereAsCreatingAFileWould) {
   EXPECT_EQ(twice.createdAt, "./sub/made.asc");
   EXPECT_TRUE(sameFile("twice.asc", "sub/made.asc"));
   EXPECT_TRUE(sameFile("sub/body.asc", "ripscrn.dat"));
+  EXPECT_TRUE(sameFile("sub/entries.asc", "sagmax.dat"));
 
   const FileIdentity loop = identifyPath("loop.asc");
   EXPECT_FALSE(loop.known());
