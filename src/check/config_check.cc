@@ -1,5 +1,6 @@
 #include "check/config_check.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -9,6 +10,7 @@
 #include "input/entry_file.h"
 #include "platform/failure.h"
 #include "platform/file.h"
+#include "platform/file_identity.h"
 #include "platform/path.h"
 #include "screens/rip_screen_builder.h"
 #include "screens/screen_destinations.h"
@@ -22,19 +24,9 @@ constexpr std::size_t kConfigLines = 6;
 // The copy command without its tail, "copy sagmax.nfo + ripscrn.dat".
 const std::size_t kMaxCopyTailLength = kMaxCopyCommandLength - copyCommandLine("").size();
 
-// The program's own file that path names, if it names one: a screen written there would
-// replace it. The rule is the run's own, so the check refuses exactly what a run refuses.
-std::optional<std::string> ownFileAt(const std::string& path) {
-  const RipScreenBuilder rip;
-  for (const std::string& name :
-       {std::string(kConfigFileName), std::string(kEntryFileName), rip.headerName, rip.bodyName}) {
-    if (leadsTo(path, name)) return name;
-  }
-  return std::nullopt;
-}
-
-std::string targetProblem(ScreenTarget target, const std::string& path) {
-  const std::string folder = quotedText(directoryOf(path));
+std::string targetProblem(ScreenTarget target, const std::string& path,
+                          const FileIdentity& identity) {
+  const std::string folder = quotedText(screenFolder(path, identity));
   switch (target) {
     case ScreenTarget::kWritable:
       break;
@@ -48,42 +40,99 @@ std::string targetProblem(ScreenTarget target, const std::string& path) {
       return quotedText(path) + " is a folder, not a file";
     case ScreenTarget::kFileNotWritable:
       return "the file " + quotedText(path) + " exists and is not writable";
+    case ScreenTarget::kUnreachable:
+      return "the system cannot open " + quotedText(path) + " (" + identity.reason + ")";
+    case ScreenTarget::kNamedPipe:
+      break;
   }
   return {};
 }
 
-// Reports one screen's path: where it goes and whether a run can write it there. what names the
-// screen ("MONO screen"); intro is what the report line says before the path's folder.
-void checkScreenPath(Place place, const std::string& what, const std::string& path,
-                     const std::string& intro, CheckReport& report) {
-  if (path.empty()) {
+// Reports one screen's path: where it goes and whether a run can write it there, by the run's
+// own guard first. intro is what the report line says before the path's folder.
+void checkScreenPath(Place place, const ScreenLine& line, const FileIdentity& identity,
+                     const OwnFiles& own, const std::string& intro, CheckReport& report) {
+  const std::string what = line.screen;
+  try {
+    checkScreenLine(line, identity, own);
+  } catch (const Failure&) {
     report.say(place, intro);
-    report.error(place, "no path for the " + what + "; every run fails writing it");
+    if (line.path.empty()) {
+      report.error(place, "no path for the " + what + "; every run fails writing it");
+    } else if (const OwnFile* file = ownFileAt(identity, line, own)) {
+      report.error(place, "the " + what + " would replace " + file->name +
+                              ", one of the program's own files");
+    } else {
+      report.error(place,
+                   "the path names an alternate data stream, a hidden part of a file and no file "
+                   "of its own; every run fails before writing a screen");
+    }
     return;
   }
-  if (const std::optional<std::string> own = ownFileAt(path)) {
-    report.say(place, intro);
-    report.error(place,
-                 "the " + what + " would replace " + *own + ", one of the program's own files");
-    return;
-  }
-  const ScreenTarget target = probeScreenTarget(path);
+  const ScreenTarget target = probeScreenTarget(line.path, identity);
+  const std::string folder = quotedText(screenFolder(line.path, identity));
+  const std::string through =
+      identity.link && !identity.exists() ? ", through a link that a run follows" : "";
   if (target == ScreenTarget::kWritable) {
-    report.say(place, intro + ", in the folder " + quotedText(directoryOf(path)) +
-                          ", which exists and is writable");
+    report.say(place,
+               intro + through + ", in the folder " + folder + ", which exists and is writable");
+    return;
+  }
+  if (target == ScreenTarget::kNamedPipe) {
+    report.say(place, intro);
+    report.warning(place, quotedText(line.path) + " is a named pipe: a run fails writing the " +
+                              what + " at once unless something reads it");
     return;
   }
   report.say(place, intro);
-  report.error(place, targetProblem(target, path) + "; every run fails writing the " + what);
+  report.error(
+      place, targetProblem(target, line.path, identity) + "; every run fails writing the " + what);
 }
 
-void checkSpaces(Place place, const std::string& what, std::string_view path, CheckReport& report) {
-  if (trim(path) == path) return;
-  report.warning(place, "the " + what + "'s path " + (trimLeft(path) != path ? "begins" : "ends") +
+void checkSpaces(Place place, const std::string& what, const std::string& path,
+                 CheckReport& report) {
+  // Where the system drops spaces at the end of a name (Windows), they do no harm there.
+  const std::string kept = storedName(path);
+  const bool begins = trimLeft(path) != path;
+  const bool ends = trim(kept) != trimLeft(kept);
+  if (!begins && !ends) return;
+  report.warning(place, "the " + what + "'s path " + (begins ? "begins" : "ends") +
                             " with a space, which is part of the file's name");
 }
 
-void checkCopyTail(Place place, const std::string& tail, CheckReport& report) {
+// The screen lines a run guards, each with what its path leads to, asked once.
+struct ScreenTargets {
+  OwnFiles own;
+  std::vector<ScreenLine> lines;
+  std::vector<FileIdentity> identities;
+
+  const ScreenLine* line(int number) const {
+    for (const ScreenLine& each : lines) {
+      if (each.line == number) return &each;
+    }
+    return nullptr;
+  }
+  const FileIdentity& identity(const ScreenLine& of) const {
+    return identities[static_cast<std::size_t>(&of - lines.data())];
+  }
+};
+
+ScreenTargets screenTargets(const Config& config) {
+  ScreenTargets targets{identifyOwnFiles(RipScreenBuilder{}), screenLines(config), {}};
+  for (const ScreenLine& line : targets.lines) {
+    targets.identities.push_back(line.path.empty() ? FileIdentity{} : identifyPath(line.path));
+  }
+  return targets;
+}
+
+void checkLine(Place place, const ScreenTargets& targets, int number, const std::string& intro,
+               CheckReport& report) {
+  const ScreenLine& line = *targets.line(number);
+  checkScreenPath(place, line, targets.identity(line), targets.own, intro, report);
+}
+
+void checkCopyTail(Place place, const std::string& tail, const ScreenTargets& targets,
+                   CheckReport& report) {
   const std::string destination = copyDestination(tail);
   const std::string said = "RIP copy tail " + quotedText(tail);
   if (tail.size() > kMaxCopyTailLength) {
@@ -101,31 +150,36 @@ void checkCopyTail(Place place, const std::string& tail, CheckReport& report) {
                             RipScreenBuilder{}.bodyName +
                             "; every run fails joining the RIP screen");
   } else {
-    checkScreenPath(place, "RIP screen", destination,
-                    said + ": RIP screen " + quotedText(destination), report);
+    checkLine(place, targets, 5, said + ": RIP screen " + quotedText(destination), report);
   }
 }
 
-// Two screens at one path: the later one written replaces the earlier, so one kind of caller
-// gets the other's screen.
-void checkSharedPaths(std::string_view fileName, const Config& config, CheckReport& report) {
-  const struct {
-    std::uint64_t line;
-    const char* what;
-    std::string path;
-  } screens[] = {{3, "MONO screen", config.monoPath},
-                 {4, "ANSI screen", config.ansiPath},
-                 {5, "RIP screen", copyDestination(config.ripCopyTail)}};
-  for (std::size_t later = 1; later != std::size(screens); ++later) {
-    for (std::size_t earlier = 0; earlier != later; ++earlier) {
-      const std::string& a = screens[earlier].path;
-      const std::string& b = screens[later].path;
-      if (a.empty() || b.empty() || (a != b && !sameFile(a, b))) continue;
-      report.error({fileName, screens[later].line}, std::string("the ") + screens[later].what +
-                                                        " goes where the " + screens[earlier].what +
-                                                        " goes, and a run replaces the " +
-                                                        screens[earlier].what + " with it");
+// Two screens at one file: the later one written replaces the earlier, so one kind of caller
+// gets the other's screen. A run allows it, but it is seldom meant; the null device, where
+// unused screens go, takes any number.
+void checkSharedPaths(std::string_view fileName, const ScreenTargets& targets,
+                      CheckReport& report) {
+  const std::vector<ScreenLine>& lines = targets.lines;
+  // Each screen that is lost, against the last screen written over it, in line order of that.
+  std::vector<std::pair<std::size_t, std::size_t>> lost;
+  for (std::size_t earlier = 0; earlier < lines.size(); ++earlier) {
+    const FileIdentity& target = targets.identities[earlier];
+    if (lines[earlier].path.empty() || target.nullDevice) continue;
+    for (std::size_t later = lines.size() - 1; later > earlier; --later) {
+      if (lines[later].path.empty() || !sameFile(target, targets.identities[later])) continue;
+      lost.emplace_back(later, earlier);
+      break;
     }
+  }
+  std::sort(lost.begin(), lost.end());
+  for (const auto& [later, earlier] : lost) {
+    const std::string first = lines[earlier].screen;
+    const std::string second = lines[later].screen;
+    const std::string callers = first.substr(0, first.find(' '));
+    report.error({fileName, static_cast<std::uint64_t>(lines[later].line)},
+                 "the " + second + " goes to the same file as the " + first + " on line " +
+                     std::to_string(lines[earlier].line) + "; a run writes the " + second +
+                     " over it, so " + callers + " callers are shown the " + second);
   }
 }
 
@@ -136,14 +190,13 @@ void checkConfigLines(std::string_view fileName, const Config& config, std::stri
   auto line = [&](std::uint64_t number) { return Place{fileName, number}; };
   report.say(line(1), "system name " + quotedText(config.systemName));
   report.say(line(2), "reserved line " + quotedText(config.reservedLine) + ", not used");
-  checkScreenPath(line(3), "MONO screen", config.monoPath,
-                  "MONO screen " + quotedText(config.monoPath), report);
+  const ScreenTargets targets = screenTargets(config);
+  checkLine(line(3), targets, 3, "MONO screen " + quotedText(config.monoPath), report);
   checkSpaces(line(3), "MONO screen", config.monoPath, report);
-  checkScreenPath(line(4), "ANSI screen", config.ansiPath,
-                  "ANSI screen " + quotedText(config.ansiPath), report);
+  checkLine(line(4), targets, 4, "ANSI screen " + quotedText(config.ansiPath), report);
   checkSpaces(line(4), "ANSI screen", config.ansiPath, report);
-  checkCopyTail(line(5), config.ripCopyTail, report);
-  checkSharedPaths(fileName, config, report);
+  checkCopyTail(line(5), config.ripCopyTail, targets, report);
+  checkSharedPaths(fileName, targets, report);
 
   const std::string count = std::to_string(config.entryCount);
   std::string said = "entry count " + count;

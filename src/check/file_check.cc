@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "check/body_file_check.h"
 #include "check/config_check.h"
 #include "check/entry_scan.h"
 #include "platform/failure.h"
@@ -42,6 +43,7 @@ void scanEntries(const std::string& fileName, std::optional<std::int16_t> entryC
 void checkFiles(CheckReport& report, const CheckedFiles& files) {
   const std::optional<std::int16_t> entryCount = checkConfig(files.config, report);
   checkHeader(files.header, files.expectedHeaderLength, report);
+  checkBodyFile(report);
   scanEntries(files.entries, entryCount, report);
   report.finish();
 }

@@ -4,16 +4,23 @@
 
 namespace sagmax {
 
-ScreenTarget probeScreenTarget(const std::string& path) {
-  const PathFacts folder = inspectPath(directoryOf(path));
+std::string screenFolder(const std::string& path, const FileIdentity& target) {
+  return directoryOf(target.createdAt.empty() ? path : target.createdAt);
+}
+
+ScreenTarget probeScreenTarget(const std::string& path, const FileIdentity& target) {
+  if (target.exists()) {
+    if (target.folder) return ScreenTarget::kIsAFolder;
+    if (target.namedPipe) return ScreenTarget::kNamedPipe;
+    return inspectPath(path).writable ? ScreenTarget::kWritable : ScreenTarget::kFileNotWritable;
+  }
+  // A name or a path too long, or links in a loop: the system gives up before any folder.
+  if (!target.known() && !target.missingFolder) return ScreenTarget::kUnreachable;
+  const PathFacts folder = inspectPath(screenFolder(path, target));
   if (!folder.exists) return ScreenTarget::kFolderMissing;
   if (!folder.isFolder) return ScreenTarget::kFolderNotAFolder;
-  if (!folder.writable) return ScreenTarget::kFolderNotWritable;
-  const PathFacts file = inspectPath(path);
-  if (!file.exists) return ScreenTarget::kWritable;
-  if (file.isFolder) return ScreenTarget::kIsAFolder;
-  if (!file.writable) return ScreenTarget::kFileNotWritable;
-  return ScreenTarget::kWritable;
+  if (!target.known()) return ScreenTarget::kUnreachable;
+  return folder.writable ? ScreenTarget::kWritable : ScreenTarget::kFolderNotWritable;
 }
 
 }  // namespace sagmax

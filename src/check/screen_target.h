@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/file_identity.h"
+
 namespace sagmax {
 
 // Whether a run could create or empty a screen file at a path, judged without touching it.
@@ -12,10 +14,18 @@ enum class ScreenTarget {
   kFolderNotWritable,
   kIsAFolder,
   kFileNotWritable,
+  // The system cannot follow the path: a name or the whole path too long, links in a loop.
+  kUnreachable,
+  // A named pipe: writing works only while something reads it.
+  kNamedPipe,
 };
 
-// Looks at the path's folder and at the file itself, if it exists, as the user running the
-// check.
-ScreenTarget probeScreenTarget(const std::string& path);
+// Looks at what the path leads to (target, as identifyPath() gave it) and at the folder a new
+// file would be made in, as the user running the check.
+ScreenTarget probeScreenTarget(const std::string& path, const FileIdentity& target);
+
+// The folder a screen at the path lands in: for a link that leads nowhere, the folder of the
+// file that a run would make through it.
+std::string screenFolder(const std::string& path, const FileIdentity& target);
 
 }  // namespace sagmax

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/file_identity.h"
+
 namespace sagmax {
 
 // One open file of the run. Every operation that fails throws a Failure naming the file. The
@@ -57,16 +59,10 @@ File openReadWrite(const std::string& name);
 File create(const std::string& name);
 // Creates or empties a file of the program's own (the temporary RIP body) without ever
 // following a symbolic link: a link, or anything but a regular file, at that name fails and is
-// left untouched.
+// left untouched. A regular file there that cannot be opened for writing (read-only, or another
+// user's) is a leftover of the program's own: it is removed and made anew, exclusively.
 File createOwn(const std::string& name);
 // Deletes a file; a missing file is a failure.
 void remove(const std::string& name);
-// True when something other than a regular file is at name itself, links not followed: a
-// symbolic link (also one that leads nowhere), a directory, a pipe, a device or a socket;
-// false when nothing is there or a regular file is.
-bool isLinkOrSpecial(const std::string& name);
-// True when both names exist and lead to the same file (same device and inode), so a link
-// or a different spelling of a path is recognised; false when either is missing.
-bool sameFile(const std::string& a, const std::string& b);
 
 }  // namespace sagmax

@@ -51,12 +51,13 @@ void clearNonBlocking(int descriptor, const std::string& name) {
 
 // Keeps a descriptor only when it is a regular file, whose status is in status; anything else is
 // closed and fails.
+// O_NONBLOCK has no effect on a regular file, so it is left set rather than cleared at the
+// cost of two more calls.
 File regularFile(int descriptor, const std::string& name, struct stat& status) {
   if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
     ::close(descriptor);
     throw notRegularFile(name);
   }
-  clearNonBlocking(descriptor, name);
   return File(descriptor, name);
 }
 
@@ -76,6 +77,28 @@ File openRegular(const std::string& name, int flags) {
 bool isNamedPipe(const std::string& name) {
   struct stat status {};
   return ::stat(name.c_str(), &status) == 0 && S_ISFIFO(status.st_mode);
+}
+
+// Leaves errno as it was, so that a failed open still gives its own reason.
+bool isRegularFileItself(const std::string& name) {
+  const int error = errno;
+  struct stat status {};
+  const bool regular = ::lstat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+  errno = error;
+  return regular;
+}
+
+// A file of the program's own that it may not write, left by a copy from a backup or by
+// another user: removing it needs only the folder's permission, and the exclusive create
+// that follows makes a new file of this user's, never following whatever may appear there.
+int replaceLeftover(const std::string& name) {
+  const std::string what = "cannot replace the leftover " + quoted(name) +
+                           ", which this user may not write (remove it by hand)";
+  if (::unlink(name.c_str()) != 0 && errno != ENOENT) failWithErrno(what);
+  const int descriptor =
+      openDescriptor(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK);
+  if (descriptor < 0) failWithErrno(what);
+  return descriptor;
 }
 
 }  // namespace
@@ -168,14 +191,21 @@ File create(const std::string& name) {
     }
     failToOpen(name);
   }
-  clearNonBlocking(descriptor, name);
+  // A pipe or a device should wait as usual once it is open; a regular file never waits.
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    clearNonBlocking(descriptor, name);
+  }
   return File(descriptor, name);
 }
 
 File createOwn(const std::string& name) {
   pollBreak();
   // No O_TRUNC: the file is emptied only once it is known to be a regular file of its own.
-  const int descriptor = openDescriptor(name, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK);
+  int descriptor = openDescriptor(name, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK);
+  if (descriptor < 0 && errno == EACCES && isRegularFileItself(name)) {
+    descriptor = replaceLeftover(name);
+  }
   if (descriptor < 0) {
     if (errno == ELOOP) throw Failure("cannot open " + quoted(name), "it is a symbolic link");
     // A named pipe with no reader refuses a write-only open that does not wait, and a
@@ -197,18 +227,6 @@ File createOwn(const std::string& name) {
 void remove(const std::string& name) {
   pollBreak();
   if (::unlink(name.c_str()) != 0) failWithErrno("cannot remove " + quoted(name));
-}
-
-bool isLinkOrSpecial(const std::string& name) {
-  struct stat status {};
-  return ::lstat(name.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
-}
-
-bool sameFile(const std::string& a, const std::string& b) {
-  struct stat first {};
-  struct stat second {};
-  if (::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0) return false;
-  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 }  // namespace sagmax

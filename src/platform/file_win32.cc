@@ -169,8 +169,29 @@ File createOwn(const std::string& name) {
   pollBreak();
   // Opened as itself, never through a link or junction, and not emptied until it is known to
   // be an ordinary file: anything else at the name is left as it was.
-  const HANDLE handle = openHandle(name, GENERIC_WRITE, FILE_SHARE_READ, OPEN_ALWAYS,
-                                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT);
+  constexpr DWORD kItself = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT;
+  // A read-only leftover (copied from a CD or a backup), or one whose rights keep this user's
+  // writes out, is the program's own file: it is removed, its read-only mark taken off first,
+  // and a new file is made in its place. The mark is looked at before the open, since a write
+  // that the mark does not stop (an administrator's, or Wine's as root) would still leave a
+  // file that cannot be deleted at the end of the run.
+  const DWORD attributes = ::GetFileAttributesA(name.c_str());
+  constexpr DWORD kNotAFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+  const bool plainFile = attributes != INVALID_FILE_ATTRIBUTES && (attributes & kNotAFile) == 0;
+  const bool readOnly = plainFile && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  if (!readOnly) handle = openHandle(name, GENERIC_WRITE, FILE_SHARE_READ, OPEN_ALWAYS, kItself);
+  if (readOnly ||
+      (handle == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_ACCESS_DENIED && plainFile)) {
+    const std::string what = "cannot replace the leftover " + quoted(name) +
+                             ", which this user may not write (remove it by hand)";
+    if (!::SetFileAttributesA(name.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY) ||
+        !::DeleteFileA(name.c_str())) {
+      failWithLastError(what);
+    }
+    handle = openHandle(name, GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW, kItself);
+    if (handle == INVALID_HANDLE_VALUE) failWithLastError(what);
+  }
   File file = adoptRegular(handle, name);
   if (!::SetEndOfFile(handle)) failWithLastError("cannot empty " + quoted(name));
   return file;
@@ -179,35 +200,6 @@ File createOwn(const std::string& name) {
 void remove(const std::string& name) {
   pollBreak();
   if (!::DeleteFileA(name.c_str())) failWithLastError("cannot remove " + quoted(name));
-}
-
-bool isLinkOrSpecial(const std::string& name) {
-  // The name itself, never what a link or junction there leads to; no access is asked for.
-  const HANDLE handle = openHandle(name, 0, kShareAll, OPEN_EXISTING,
-                                   FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS);
-  // Nothing there, or nothing that can be looked at; creating it will say why.
-  if (handle == INVALID_HANDLE_VALUE) return false;
-  const bool regular = isRegular(handle);
-  ::CloseHandle(handle);
-  return !regular;
-}
-
-bool sameFile(const std::string& a, const std::string& b) {
-  // The volume's serial number and the file's index name a file whatever path, letter case or
-  // link leads to it. Backup semantics let a directory be opened too; no access is asked for.
-  const auto identify = [](const std::string& name, BY_HANDLE_FILE_INFORMATION& information) {
-    const HANDLE handle = openHandle(name, 0, kShareAll, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
-    if (handle == INVALID_HANDLE_VALUE) return false;
-    const bool known = ::GetFileInformationByHandle(handle, &information) != 0;
-    ::CloseHandle(handle);
-    return known;
-  };
-  BY_HANDLE_FILE_INFORMATION first{};
-  BY_HANDLE_FILE_INFORMATION second{};
-  if (!identify(a, first) || !identify(b, second)) return false;
-  return first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
-         first.nFileIndexHigh == second.nFileIndexHigh &&
-         first.nFileIndexLow == second.nFileIndexLow;
 }
 
 }  // namespace sagmax

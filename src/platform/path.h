@@ -5,11 +5,16 @@
 namespace sagmax {
 
 // True for a byte that separates the folders of a path: '/' on every system, and on Windows
-// also '\' and the ':' after a drive letter.
+// also '\'.
 bool isPathSeparator(char c);
 
+// The length of the root a path begins with, which no folder name of it may take away: "/" on
+// every system; on Windows also a drive ("c:" or "C:\"), with the "\\?\" or "\\.\" prefix
+// before one. 0 for a path relative to the current folder.
+std::size_t rootLengthOf(const std::string& path);
+
 // The folder a path lands in: "dir/name" gives "dir", a bare "name" gives ".", "/name" gives
-// "/".
+// "/"; on Windows "c:name" gives "c:" and "C:\name" gives "C:\".
 std::string directoryOf(const std::string& path);
 
 // The last name of a path: "dir/name" gives "name".
@@ -18,6 +23,14 @@ std::string lastNameOf(const std::string& path);
 // True when two names in one folder name the same file: the same bytes, or on a system whose
 // names ignore letter case (Windows), the same letters in any case.
 bool sameName(const std::string& a, const std::string& b);
+
+// A last name as the system stores it when a file is created by it: unchanged on POSIX; on
+// Windows without the dots and spaces at its end, which Win32 drops.
+std::string storedName(const std::string& lastName);
+
+// True when a path names a part of a file rather than a file: on Windows an alternate data
+// stream ("name:stream", "name::$DATA"); never on POSIX, where ':' is a byte like another.
+bool namesDataStream(const std::string& path);
 
 // What stands at a path, as the user running the program sees it, links followed.
 struct PathFacts {

@@ -4,7 +4,31 @@
 
 namespace sagmax {
 
-bool isPathSeparator(char c) { return c == '/' || c == '\\' || c == ':'; }
+bool isPathSeparator(char c) { return c == '/' || c == '\\'; }
+
+namespace {
+
+bool isDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+}  // namespace
+
+std::size_t rootLengthOf(const std::string& path) {
+  std::size_t root = 0;
+  // "\\?\" takes the rest as it stands and "\\.\" names the device space; both may come
+  // before a drive.
+  if (path.size() >= 4 && isPathSeparator(path[0]) && isPathSeparator(path[1]) &&
+      (path[2] == '?' || path[2] == '.') && isPathSeparator(path[3])) {
+    root = 4;
+  }
+  if (path.size() >= root + 2 && isDriveLetter(path[root]) && path[root + 1] == ':') {
+    root += 2;
+    // "c:name" is relative to the drive's current folder, "c:\name" to its root.
+    if (path.size() > root && isPathSeparator(path[root])) ++root;
+    return root;
+  }
+  if (root == 0 && !path.empty() && isPathSeparator(path[0])) return 1;
+  return root;
+}
 
 bool sameName(const std::string& a, const std::string& b) {
   // The program's own names are plain ASCII, and so is the case folding they need.
@@ -16,6 +40,16 @@ bool sameName(const std::string& a, const std::string& b) {
     if (lower(a[i]) != lower(b[i])) return false;
   }
   return true;
+}
+
+std::string storedName(const std::string& lastName) {
+  std::size_t end = lastName.size();
+  while (end > 0 && (lastName[end - 1] == '.' || lastName[end - 1] == ' ')) --end;
+  return lastName.substr(0, end);
+}
+
+bool namesDataStream(const std::string& path) {
+  return lastNameOf(path).find(':') != std::string::npos;
 }
 
 PathFacts inspectPath(const std::string& path) {

@@ -4,6 +4,12 @@
 
 namespace sagmax {
 
+// Opens each standard stream that is closed (a missing handle on Windows) on the null device,
+// before any other file is opened: otherwise the next file opened would take its number, and
+// a line meant for standard error would be written into that file. False when the null device
+// cannot be opened.
+bool openClosedStandardStreams();
+
 // Writes the bytes to standard output unchanged (no line-end translation); false when any of
 // them cannot be written.
 bool writeStandardOutput(std::string_view bytes);

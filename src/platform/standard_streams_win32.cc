@@ -5,6 +5,18 @@
 
 namespace sagmax {
 
+bool openClosedStandardStreams() {
+  for (const DWORD which : {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
+    const HANDLE handle = ::GetStdHandle(which);
+    if (handle != nullptr && handle != INVALID_HANDLE_VALUE) continue;
+    const DWORD access = which == STD_INPUT_HANDLE ? GENERIC_READ : GENERIC_WRITE;
+    const HANDLE null = ::CreateFileA("NUL", access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, 0, nullptr);
+    if (null == INVALID_HANDLE_VALUE || !::SetStdHandle(which, null)) return false;
+  }
+  return true;
+}
+
 // WriteFile, not the C runtime's streams: those turn every LF into CR LF.
 bool writeStandardOutput(std::string_view bytes) {
   return writeWhole(::GetStdHandle(STD_OUTPUT_HANDLE), bytes);

@@ -72,6 +72,8 @@ int check() {
 // neither the terminal nor any file (--check only reads); every other argument is ignored, as
 // older batch files expect.
 int main(int argc, char** argv) {
+  // Before any file is opened, so that no file of the run can take a standard stream's place.
+  if (!sagmax::openClosedStandardStreams()) return sagmax::ExitFailure;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--check") == 0) return check();
     if (std::strcmp(argv[i], "--help") == 0) {

@@ -36,7 +36,8 @@ void runSteps(Terminal& terminal, OperatorConsole& console, File& runLock) {
   const Entry entry = EntryFile{}.lookUp(key);
   writeMonoScreen(config, entry);
   writeAnsiScreen(config, entry);
-  // Once more now that the screens exist: a link that led nowhere may now lead to the body.
+  // Once more now that the screens exist: where a link that leads nowhere cannot be followed
+  // before it is written through (Windows), it may now lead to the body.
   checkScreenDestinations(config, rip);
   rip.writeBody(entry);
   console.blankAroundCopy();

@@ -56,8 +56,9 @@ void RipScreenBuilder::join(const Config& config) const {
   // Without its leading space the tail runs into the body's name and names no destination.
   if (tail.front() != ' ') failJoin("destination runs into " + quoted(bodyName));
   // Creating the destination empties it, so it must not be one of the two sources.
-  if (sameFile(destination, headerName)) failJoin("destination is " + quoted(headerName));
-  if (sameFile(destination, bodyName)) failJoin("destination is " + quoted(bodyName));
+  const FileIdentity target = identifyPath(destination);
+  if (sameFile(target, identifyPath(headerName))) failJoin("destination is " + quoted(headerName));
+  if (sameFile(target, identifyPath(bodyName))) failJoin("destination is " + quoted(bodyName));
 
   const std::string header = readWholeFile(headerName);
   const std::string body = readWholeFile(bodyName);

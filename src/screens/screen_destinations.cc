@@ -1,61 +1,77 @@
 #include "screens/screen_destinations.h"
 
-#include <initializer_list>
-
 #include "input/entry_file.h"
 #include "platform/failure.h"
-#include "platform/file.h"
 #include "platform/path.h"
-#include "text/trim.h"
 
 namespace sagmax {
 namespace {
 
-// One screen path and the line of sagmax.cfg it came from.
-void checkOne(const std::string& path, const std::string& what, int line,
-              std::initializer_list<const std::string*> ownFiles) {
-  const std::string where =
-      "the " + what + " on line " + std::to_string(line) + " of " + std::string(kConfigFileName);
-  if (path.empty()) throw Failure(where + " is empty");
-  for (const std::string* own : ownFiles) {
-    if (leadsTo(path, *own)) throw Failure(where + " leads to sagmax's own " + quoted(*own));
-  }
+OwnFile ownFile(const std::string& name) { return {name, identifyPath(name)}; }
+
+std::string placeOf(const ScreenLine& line) {
+  return "the " + line.what + " on line " + std::to_string(line.line) + " of " +
+         std::string(kConfigFileName);
 }
 
 }  // namespace
 
-bool leadsTo(const std::string& path, const std::string& ownName) {
-  if (sameFile(path, ownName)) return true;
-  // A file that does not exist has no identity to compare: the body file between two runs.
-  const bool ownExists = sameFile(ownName, ownName);
-  return !ownExists && sameName(lastNameOf(path), ownName) && sameFile(directoryOf(path), ".");
+OwnFiles identifyOwnFiles(const RipScreenBuilder& rip) {
+  return {ownFile(kConfigFileName), ownFile(kEntryFileName), ownFile(rip.headerName),
+          ownFile(rip.bodyName)};
 }
 
-void checkScreenDestinations(const Config& config, const RipScreenBuilder& rip) {
-  // Checked here as well as when the body is written, so that no screen is written first.
-  if (isLinkOrSpecial(rip.bodyName)) {
-    throw Failure(quoted(rip.bodyName) + " is a symbolic link or not a regular file");
+std::vector<ScreenLine> screenLines(const Config& config) {
+  std::vector<ScreenLine> lines{{"MONO screen", "MONO screen path", 3, config.monoPath},
+                                {"ANSI screen", "ANSI screen path", 4, config.ansiPath}};
+  const std::string destination = copyDestination(config.ripCopyTail);
+  if (!destination.empty() && config.ripCopyTail.front() == ' ') {
+    lines.push_back({"RIP screen", "RIP screen destination", 5, destination, false});
   }
-  const std::string configFile = kConfigFileName;
-  const std::string entryFile = kEntryFileName;
+  return lines;
+}
+
+const OwnFile* ownFileAt(const FileIdentity& target, const ScreenLine& line, const OwnFiles& own) {
+  for (const OwnFile* file : {&own.config, &own.entries, &own.header, &own.body}) {
+    if (file == &own.body && !line.guardsBody) continue;
+    if (sameFile(target, file->identity)) return file;
+  }
+  return nullptr;
+}
+
+void checkBodyFile(const OwnFiles& own) {
+  const OwnFile& body = own.body;
+  if (body.identity.link || (body.identity.exists() && !body.identity.regular)) {
+    throw Failure(quoted(body.name) + " is a symbolic link or not a regular file");
+  }
   // A hard link (or, where links cannot be told from files, any link) at the body file's name
   // would have writing the body empty the file it shares.
-  for (const std::string* own : {&configFile, &entryFile, &rip.headerName}) {
-    if (sameFile(rip.bodyName, *own)) {
-      throw Failure(quoted(rip.bodyName) + " is sagmax's own " + quoted(*own) +
+  if (!body.identity.exists()) return;
+  for (const OwnFile* file : {&own.config, &own.entries, &own.header}) {
+    if (sameFile(body.identity, file->identity)) {
+      throw Failure(quoted(body.name) + " is sagmax's own " + quoted(file->name) +
                     " under another name");
     }
   }
-  checkOne(config.monoPath, "MONO screen path", 3,
-           {&configFile, &entryFile, &rip.headerName, &rip.bodyName});
-  checkOne(config.ansiPath, "ANSI screen path", 4,
-           {&configFile, &entryFile, &rip.headerName, &rip.bodyName});
-  // A tail that names no destination, or runs into the body's name, fails at the join with
-  // its own cause; the body file as destination is caught there too, once it exists.
-  const std::string& tail = config.ripCopyTail;
-  const std::string destination = copyDestination(tail);
-  if (!destination.empty() && tail.front() == ' ') {
-    checkOne(destination, "RIP screen destination", 5, {&configFile, &entryFile, &rip.headerName});
+}
+
+void checkScreenLine(const ScreenLine& line, const FileIdentity& target, const OwnFiles& own) {
+  if (line.path.empty()) throw Failure(placeOf(line) + " is empty");
+  // Writing "name:stream" would put the screen inside the file called name, where no caller
+  // sees it; on sagmax.dat it would hide there for good.
+  if (namesDataStream(line.path)) {
+    throw Failure(placeOf(line) + " names an alternate data stream, a hidden part of a file");
+  }
+  if (const OwnFile* file = ownFileAt(target, line, own)) {
+    throw Failure(placeOf(line) + " leads to sagmax's own " + quoted(file->name));
+  }
+}
+
+void checkScreenDestinations(const Config& config, const RipScreenBuilder& rip) {
+  const OwnFiles own = identifyOwnFiles(rip);
+  checkBodyFile(own);
+  for (const ScreenLine& line : screenLines(config)) {
+    checkScreenLine(line, line.path.empty() ? FileIdentity{} : identifyPath(line.path), own);
   }
 }
 

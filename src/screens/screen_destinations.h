@@ -1,22 +1,66 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "input/config.h"
+#include "platform/file_identity.h"
 #include "screens/rip_screen_builder.h"
 
 namespace sagmax {
 
-// Fails before any screen is written when a screen path of the configuration is empty, or
-// leads to one of the program's own files: the MONO and ANSI paths to sagmax.cfg, sagmax.dat,
-// the header or the body file, the RIP destination to sagmax.cfg, sagmax.dat or the header.
-// Files are compared by identity, so another spelling or a link to them is caught too. MONO
-// and ANSI may name the same file. A link, or anything but a regular file, at the body file's
-// name fails too, and so does a body file that is one of the program's other files.
-void checkScreenDestinations(const Config& config, const RipScreenBuilder& rip);
+// One of the program's own files, by name and by what that name leads to now.
+struct OwnFile {
+  std::string name;
+  FileIdentity identity;
+};
 
-// True when path leads to the file ownName in the current directory: the same file, or, while
-// ownName does not exist, a path in the current directory by that name.
-bool leadsTo(const std::string& path, const std::string& ownName);
+// The program's own files as one look at the folder finds them: the configuration, the
+// entries, the RIP header and the temporary body file.
+struct OwnFiles {
+  OwnFile config;
+  OwnFile entries;
+  OwnFile header;
+  OwnFile body;
+};
+
+// One screen path of the configuration and the line it came from.
+struct ScreenLine {
+  // "MONO screen", "ANSI screen", "RIP screen".
+  std::string screen;
+  // "MONO screen path", "RIP screen destination".
+  std::string what;
+  int line = 0;
+  std::string path;
+  // The MONO and ANSI screens are written before the body, so they must not lead to it; the
+  // RIP destination naming the body fails at the join with a cause of its own.
+  bool guardsBody = true;
+};
+
+// Asks the system once for each of the program's own files.
+OwnFiles identifyOwnFiles(const RipScreenBuilder& rip);
+
+// The screen lines a run writes, in the order it writes them. The RIP destination is left out
+// when line 5 names none or lacks its leading space: the join fails on those with its own cause.
+std::vector<ScreenLine> screenLines(const Config& config);
+
+// The own file that a screen written at target would replace, or nullptr.
+const OwnFile* ownFileAt(const FileIdentity& target, const ScreenLine& line, const OwnFiles& own);
+
+// Fails when something at the body file's name would be followed or harmed by writing the
+// body: a symbolic link, anything but a regular file, or another of the program's files under
+// this name (a hard link).
+void checkBodyFile(const OwnFiles& own);
+
+// Fails when one screen line is empty, names a part of a file, or leads to an own file.
+void checkScreenLine(const ScreenLine& line, const FileIdentity& target, const OwnFiles& own);
+
+// Fails before any screen is written when a screen path of the configuration is empty, names a
+// part of a file, or leads to one of the program's own files: the MONO and ANSI paths to
+// sagmax.cfg, sagmax.dat, the header or the body file, the RIP destination to sagmax.cfg,
+// sagmax.dat or the header. Paths are compared by what they lead to, so another spelling, a
+// link, or on Windows a name the system stores otherwise is caught too, before the file
+// exists as well as after. Screens may name one file. The body file is checked as above.
+void checkScreenDestinations(const Config& config, const RipScreenBuilder& rip);
 
 }  // namespace sagmax

@@ -32,6 +32,12 @@ std::vector<std::string> linesAbout(const Config& config, std::string_view count
   return about;
 }
 
+#ifdef _WIN32
+constexpr const char* kNullDevice = "NUL";
+#else
+constexpr const char* kNullDevice = "/dev/null";
+#endif
+
 Config configWith(const std::string& dir) {
   return {"The Lamplight BBS",       "", dir + "/sagmono.asc", dir + "/sagansi.ans",
           " " + dir + "/sagrip.rip", 81};
@@ -75,11 +81,19 @@ TEST(ConfigCheckTest, ScreenPathsAreJudgedByTheirFolders) {
        "sagmax.dat",
        {"MONO screen \"sagmax.dat\"",
         "error: the MONO screen would replace sagmax.dat, one of the program's own files"}},
+#ifdef _WIN32
+      // Windows drops the space when it makes the file.
+      {"trailing space",
+       top + "/m.asc ",
+       {"MONO screen \"" + top + "/m.asc \", in the folder \"" + top +
+        "\", which exists and is writable"}},
+#else
       {"trailing space",
        top + "/m.asc ",
        {"MONO screen \"" + top + "/m.asc \", in the folder \"" + top +
             "\", which exists and is writable",
         "warning: the MONO screen's path ends with a space, which is part of the file's name"}},
+#endif
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -134,27 +148,46 @@ TEST(ConfigCheckTest, CopyTailFollowsTheJoinsRules) {
   }
 }
 
-TEST(ConfigCheckTest, TwoScreensAtOnePathAreAnError) {
+TEST(ConfigCheckTest, TwoScreensAtOneFileAreAnErrorBeforeEitherExists) {
   ScratchDir dir;
   const std::string top = dir.path().string();
-  Config config = configWith(top);
-  config.ansiPath = config.monoPath;
-  EXPECT_EQ(linesAbout(config, "81", 4),
-            (std::vector<std::string>{
-                "ANSI screen \"" + top + "/sagmono.asc\", in the folder \"" + top +
-                    "\", which exists and is writable",
-                "error: the ANSI screen goes where the MONO screen goes, and a run replaces the "
-                "MONO screen with it"}));
-  // The same file by another spelling of its path, once it exists.
-  config = configWith(top);
-  dir.write("sagrip.rip", "");
-  config.ripCopyTail = " " + top + "/./sagrip.rip";
-  config.ansiPath = top + "/sagrip.rip";
-  const std::vector<std::string> about = linesAbout(config, "81", 5);
-  ASSERT_EQ(about.size(), 2u);
-  EXPECT_EQ(about[1],
-            "error: the RIP screen goes where the ANSI screen goes, and a run replaces the ANSI "
-            "screen with it");
+  std::filesystem::create_directory(dir.path() / "sub");
+  const std::string monoOverAnsi =
+      "error: the ANSI screen goes to the same file as the MONO screen on line 3; a run writes "
+      "the ANSI screen over it, so MONO callers are shown the ANSI screen";
+  const std::string ansiOverRip =
+      "error: the RIP screen goes to the same file as the ANSI screen on line 4; a run writes "
+      "the RIP screen over it, so ANSI callers are shown the RIP screen";
+  const struct {
+    const char* name;
+    std::string ansiPath;
+    std::string ripCopyTail;
+    std::uint64_t line;
+    std::string want;  // empty when the screens go to different files
+  } cases[] = {
+      {"the same spelling", top + "/sagmono.asc", " " + top + "/sagrip.rip", 4, monoOverAnsi},
+      {"a dot folder", top + "/./sagmono.asc", " " + top + "/sagrip.rip", 4, monoOverAnsi},
+      {"a folder and back", top + "/sub/../sagmono.asc", " " + top + "/sagrip.rip", 4,
+       monoOverAnsi},
+      {"ANSI and RIP", top + "/sagrip.rip", " " + top + "//sagrip.rip", 5, ansiOverRip},
+      {"another folder", top + "/sub/sagmono.asc", " " + top + "/sagrip.rip", 4, ""},
+      {"the null device", kNullDevice, std::string(" ") + kNullDevice, 5, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Config config = configWith(top);
+    if (c.ansiPath == kNullDevice) config.monoPath = kNullDevice;
+    config.ansiPath = c.ansiPath;
+    config.ripCopyTail = c.ripCopyTail;
+    const std::vector<std::string> about = linesAbout(config, "81", c.line);
+    ASSERT_FALSE(about.empty());
+    if (c.want.empty()) {
+      EXPECT_EQ(about.back().find("goes to the same file"), std::string::npos) << about.back();
+    } else {
+      EXPECT_EQ(about.back(), c.want);
+    }
+    EXPECT_EQ(std::filesystem::exists(dir.path() / "sagmono.asc"), false) << "nothing is written";
+  }
 }
 
 TEST(ConfigCheckTest, EntryCountShowsHowItWasWritten) {

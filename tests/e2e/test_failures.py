@@ -225,9 +225,11 @@ class OwnFilesGuarded(unittest.TestCase):
         # The ANSI screen is written last and wins.
         self.assertTrue(after["both.scr"].startswith(b"\x1b[40m\x1b[2J"))
 
-    def test_a_link_that_comes_to_lead_to_the_body_is_caught_before_the_body(self):
-        # At the start the link leads nowhere; writing the MONO screen through it makes the
-        # body file, which the body would then overwrite.
+    def test_a_link_that_leads_nowhere_yet_is_caught_before_any_screen(self):
+        # The link leads nowhere; writing the MONO screen through it would make the body file,
+        # which the body would then overwrite. On Linux the guard follows it as creating a file
+        # would; Windows cannot read a Unix link that leads nowhere, so there it is caught once
+        # the screens are written.
         def prepare(scratch):
             os.symlink("ripscrn.dat", scratch.file("link.asc"))
             scratch.write("sagmax.cfg", config(monoPath="link.asc"))
@@ -236,8 +238,11 @@ class OwnFilesGuarded(unittest.TestCase):
         self.assertEqual(run.status, 1)
         self.assertEqual(run.stderr, b"sagmax: the MONO screen path on line 3 of sagmax.cfg "
                                      b"leads to sagmax's own 'ripscrn.dat'\n")
-        self.assertEqual(changes(before, after), (sorted([ANSI, "ripscrn.dat"]), []))
-        self.assertTrue(after["ripscrn.dat"].endswith(b"@PAUSE@\r\n"), "the MONO screen stays")
+        if on_windows():
+            self.assertEqual(changes(before, after), (sorted([ANSI, "ripscrn.dat"]), []))
+            self.assertTrue(after["ripscrn.dat"].endswith(b"@PAUSE@\r\n"), "the MONO screen")
+        else:
+            self.assertEqual(after, before, "nothing is written")
 
     def test_a_body_file_link_is_never_followed(self):
         elsewhere = Scratch(sample=False)

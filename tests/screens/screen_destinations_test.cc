@@ -25,48 +25,6 @@ class ScreenDestinations : public ::testing::Test {
   std::filesystem::path before_;
 };
 
-TEST_F(ScreenDestinations, AMissingOwnFileIsKnownByItsPlaceAndName) {
-  struct Case {
-    std::string path;
-    bool leads;
-  };
-  const Case cases[] = {
-      {"ripscrn.dat", true},
-      {"./ripscrn.dat", true},
-      {"sub/../ripscrn.dat", true},
-      {"sub//..//ripscrn.dat", true},
-      {dir_.file("ripscrn.dat"), true},
-      {"sub/ripscrn.dat", false},
-      {"ripscrn.dat.bak", false},
-      {"ripscrn.dat/", false},
-      {"/ripscrn.dat", false},
-#ifdef _WIN32
-      // Windows folds letter case and takes ".." away before it looks at the folders.
-      {"RIPSCRN.DAT", true},
-      {"missing/../ripscrn.dat", true},
-#else
-      {"RIPSCRN.DAT", false},
-      {"missing/../ripscrn.dat", false},
-#endif
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(leadsTo(c.path, "ripscrn.dat"), c.leads) << c.path;
-  }
-}
-
-TEST_F(ScreenDestinations, AnOwnFileThatExistsIsKnownByIdentity) {
-  dir_.write("sagmax.dat", "1:\r\n");
-  dir_.write("sub/sagmax.dat", "another\r\n");
-  std::filesystem::create_hard_link("sagmax.dat", "hard.scr");
-  EXPECT_TRUE(leadsTo("hard.scr", "sagmax.dat"));
-  EXPECT_FALSE(leadsTo("sub/sagmax.dat", "sagmax.dat"));
-#ifndef _WIN32
-  // Wine cannot make a Windows symbolic link; the end-to-end tests follow Unix ones there.
-  std::filesystem::create_symlink("../sagmax.dat", "sub/link.scr");
-  EXPECT_TRUE(leadsTo("sub/link.scr", "sagmax.dat"));
-#endif
-}
-
 TEST_F(ScreenDestinations, EachScreenLineIsNamedInTheCause) {
   dir_.write("sagmax.cfg", "");
   struct Case {
@@ -96,6 +54,17 @@ TEST_F(ScreenDestinations, EachScreenLineIsNamedInTheCause) {
       {"RIP to the configuration", with(&Config::ripCopyTail, " ./sagmax.cfg  "),
        "the RIP screen destination on line 5 of sagmax.cfg leads to sagmax's own "
        "'sagmax.cfg'"},
+#ifdef _WIN32
+      {"ANSI to a stream of the entries", with(&Config::ansiPath, "sagmax.dat:extra"),
+       "the ANSI screen path on line 4 of sagmax.cfg names an alternate data stream, a hidden "
+       "part of a file"},
+      {"MONO to the body as Windows stores it", with(&Config::monoPath, "RIPSCRN.DAT. "),
+       "the MONO screen path on line 3 of sagmax.cfg leads to sagmax's own 'ripscrn.dat'"},
+#else
+      // A colon is a byte like another in a POSIX name.
+      {"ANSI to a file named with a colon", with(&Config::ansiPath, "sagmax.dat:extra"), ""},
+      {"MONO to another name than the body's", with(&Config::monoPath, "RIPSCRN.DAT. "), ""},
+#endif
       // These fail at the join, with causes of their own.
       {"RIP tail without its space", with(&Config::ripCopyTail, "sagmax.cfg"), ""},
       {"RIP to the body", with(&Config::ripCopyTail, " ripscrn.dat"), ""},

@@ -1,0 +1,95 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/file_identity.h"
+#include "platform/path.h"
+
+namespace sagmax {
+namespace {
+
+// As many links as Linux follows in one path before it gives up with ELOOP.
+constexpr int kMaxLinks = 40;
+
+FileIdentity unknown(FileIdentity identity, int error) {
+  identity.kind = FileIdentity::Kind::kUnknown;
+  identity.reason = std::strerror(error);
+  identity.missingFolder = error == ENOENT || error == ENOTDIR;
+  return identity;
+}
+
+bool isNullDevice(const struct stat& status) {
+  if (!S_ISCHR(status.st_mode)) return false;
+  struct stat null {};
+  return ::stat("/dev/null", &null) == 0 && null.st_rdev == status.st_rdev;
+}
+
+// Nothing is at path: the file would be made in its folder, by its last name.
+FileIdentity toBeCreated(FileIdentity identity, const std::string& path) {
+  identity.createdAt = path;
+  const std::string name = lastNameOf(path);
+  // "name/" can only ever be a folder.
+  if (name.empty()) return unknown(identity, EISDIR);
+  struct stat folder {};
+  if (::stat(directoryOf(path).c_str(), &folder) != 0) return unknown(identity, errno);
+  if (!S_ISDIR(folder.st_mode)) return unknown(identity, ENOTDIR);
+  identity.kind = FileIdentity::Kind::kToBeCreated;
+  identity.device = static_cast<std::uint64_t>(folder.st_dev);
+  identity.index = static_cast<std::uint64_t>(folder.st_ino);
+  identity.name = name;
+  return identity;
+}
+
+// A link that leads nowhere: creating a file by it makes the file the last link names, so that
+// is the place to identify.
+FileIdentity throughDanglingLink(FileIdentity identity, const std::string& path) {
+  std::string at = path;
+  for (int links = 0; links < kMaxLinks; ++links) {
+    char target[4096];
+    const ssize_t length = ::readlink(at.c_str(), target, sizeof target);
+    if (length < 0) return unknown(identity, errno);
+    if (static_cast<std::size_t>(length) == sizeof target) return unknown(identity, ENAMETOOLONG);
+    const std::string text(target, static_cast<std::size_t>(length));
+    at = text.front() == '/' ? text : directoryOf(at) + "/" + text;
+    struct stat status {};
+    if (::lstat(at.c_str(), &status) != 0) {
+      if (errno == ENOENT) return toBeCreated(identity, at);
+      return unknown(identity, errno);
+    }
+    // Something appeared there meanwhile, or the link leads into a folder that does not exist:
+    // either way the system could not follow it a moment ago.
+    if (!S_ISLNK(status.st_mode)) return unknown(identity, ENOENT);
+  }
+  return unknown(identity, ELOOP);
+}
+
+}  // namespace
+
+FileIdentity identifyPath(const std::string& path) {
+  FileIdentity identity;
+  identity.createdAt = path;
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) != 0) {
+    if (errno == ENOENT) return toBeCreated(identity, path);
+    return unknown(identity, errno);
+  }
+  if (S_ISLNK(status.st_mode)) {
+    identity.link = true;
+    if (::stat(path.c_str(), &status) != 0) {
+      if (errno == ENOENT) return throughDanglingLink(identity, path);
+      return unknown(identity, errno);
+    }
+  }
+  identity.kind = FileIdentity::Kind::kExisting;
+  identity.device = static_cast<std::uint64_t>(status.st_dev);
+  identity.index = static_cast<std::uint64_t>(status.st_ino);
+  identity.regular = S_ISREG(status.st_mode);
+  identity.folder = S_ISDIR(status.st_mode);
+  identity.namedPipe = S_ISFIFO(status.st_mode);
+  identity.nullDevice = isNullDevice(status);
+  return identity;
+}
+
+}  // namespace sagmax

@@ -1,0 +1,381 @@
+"""One rule for "the same file": every spelling of a path that leads to one of the program's own
+files is refused before anything is written, two screens at one file are an error of --check
+before either exists, closed standard streams never take a file's place, and a leftover body
+file that cannot be written is replaced."""
+
+import dataclasses
+import os
+import stat
+import subprocess
+import unittest
+
+from harness import (COMMAND, Scratch, ScratchTestCase, changes, config, on_windows,
+                     run_concurrently, run_prepared, run_without_terminal, skip_on_windows,
+                     unprivileged)
+
+
+def windows_path(path):
+    """A path of this machine as the Windows build sees it under Wine: drive Z: is the root."""
+    return "Z:" + path.replace("/", "\\")
+
+
+@dataclasses.dataclass
+class Spelling:
+    name: str
+    # The path, given the scratch directory and the target's name.
+    spell: object
+    # True when the system takes it for the target's own name.
+    same_on_linux: bool
+    same_on_windows: bool
+    windows_only: bool = False
+    linux_only: bool = False
+
+    def same(self):
+        return self.same_on_windows if on_windows() else self.same_on_linux
+
+
+SPELLINGS = [
+    Spelling("as it is", lambda scratch, name: name, True, True),
+    Spelling("other letter case", lambda scratch, name: name.upper(), False, True),
+    Spelling("a trailing dot", lambda scratch, name: name + ".", False, True),
+    Spelling("a trailing space", lambda scratch, name: name + " ", False, True),
+    Spelling("a dot and a space", lambda scratch, name: name + ". ", False, True),
+    Spelling("./", lambda scratch, name: "./" + name, True, True),
+    Spelling("sub/..", lambda scratch, name: "sub/../" + name, True, True),
+    Spelling("a linked folder", lambda scratch, name: "link/" + name, True, True, linux_only=True),
+    Spelling("absolute", lambda scratch, name: scratch.file(name), True, True),
+    Spelling("drive-relative", lambda scratch, name: "z:" + name, True, True, windows_only=True),
+    Spelling("drive root", lambda scratch, name: windows_path(scratch.file(name)), True, True,
+             windows_only=True),
+    Spelling("\\\\?\\", lambda scratch, name: "\\\\?\\" + windows_path(scratch.file(name)), True,
+             True, windows_only=True),
+]
+
+
+def applicable(spelling):
+    return not ((spelling.windows_only and not on_windows()) or
+                (spelling.linux_only and on_windows()))
+
+
+def prepare_folders(scratch):
+    os.mkdir(scratch.file("sub"))
+    if not on_windows():
+        os.symlink(".", scratch.file("link"))
+
+
+def check(directory):
+    return subprocess.run([*COMMAND, "--check"], cwd=directory, stdin=subprocess.DEVNULL,
+                          capture_output=True, start_new_session=True, timeout=60)
+
+
+class SpellingsOfOneFile(unittest.TestCase):
+    def test_each_spelling_of_an_own_file_is_refused_and_nothing_changes(self):
+        cases = [(spelling, target) for spelling in SPELLINGS if applicable(spelling)
+                 for target in ("sagmax.dat", "ripscrn.dat")]
+
+        def one(case):
+            spelling, target = case
+
+            def prepare(scratch):
+                prepare_folders(scratch)
+                scratch.write("sagmax.cfg", config(ansiPath=spelling.spell(scratch, target)))
+            return run_prepared(prepare)
+
+        for (spelling, target), outcome in run_concurrently(one, cases):
+            with self.subTest(spelling=spelling.name, target=target):
+                if isinstance(outcome, Exception):
+                    raise outcome
+                run, before, after = outcome
+                if spelling.same():
+                    self.assertEqual(run.status, 1)
+                    self.assertEqual(run.stderr.decode("latin-1"),
+                                     "sagmax: the ANSI screen path on line 4 of sagmax.cfg leads "
+                                     f"to sagmax's own '{target}'\n")
+                    self.assertEqual(after, before, "a refused run changes nothing")
+                else:
+                    # Another file by the system's rules: the run writes it and leaves the
+                    # target as it was.
+                    self.assertEqual((run.status, run.stderr), (0, b""))
+                    self.assertEqual(after.get(target), before.get(target))
+
+    def test_two_screens_at_one_file_are_an_error_of_the_check_before_either_exists(self):
+        for spelling in filter(applicable, SPELLINGS):
+            with self.subTest(spelling=spelling.name):
+                scratch = Scratch()
+                self.addCleanup(scratch.remove)
+                prepare_folders(scratch)
+                scratch.write("sagmax.cfg", config(monoPath="both.scr",
+                                                   ansiPath=spelling.spell(scratch, "both.scr")))
+                before = scratch.listing()
+                done = check(scratch.path)
+                report = done.stdout.decode("latin-1")
+                lost = ("sagmax.cfg:4: error: the ANSI screen goes to the same file as the MONO "
+                        "screen on line 3; a run writes the ANSI screen over it, so MONO callers "
+                        "are shown the ANSI screen\n")
+                self.assertEqual(lost in report, spelling.same(), report)
+                self.assertEqual(done.returncode, 1 if spelling.same() else 0, report)
+                self.assertEqual(scratch.listing(), before, "the check writes nothing")
+                # The run itself allows it: the ANSI screen, written last, is what the file holds.
+                run = run_without_terminal(scratch.path)
+                self.assertEqual((run.status, run.stderr), (0, b""))
+                self.assertEqual(scratch.read("both.scr").startswith(b"\x1b[40m\x1b[2J"),
+                                 spelling.same())
+
+    def test_the_null_device_takes_any_number_of_screens(self):
+        null = "NUL" if on_windows() else "/dev/null"
+        self.scratch = Scratch()
+        self.addCleanup(self.scratch.remove)
+        self.scratch.write("sagmax.cfg", config(monoPath=null, ansiPath=null,
+                                                ripCopyTail=" " + null))
+        done = check(self.scratch.path)
+        self.assertEqual(done.returncode, 0, done.stdout.decode("latin-1"))
+
+
+class ClosedStandardStreams(unittest.TestCase):
+    """A cause meant for standard error must never go into a file the run opened."""
+
+    def test_an_error_run_with_a_stream_closed_leaves_the_input_files_alone(self):
+        faults = {
+            "a header of the wrong length": lambda scratch: scratch.write(
+                "sagmax.nfo", scratch.read("sagmax.nfo") + b"x"),
+            "an ANSI path in a missing folder": lambda scratch: scratch.write(
+                "sagmax.cfg", config(ansiPath="missing/sagansi.ans")),
+        }
+        cases = [(fault, descriptor) for fault in faults for descriptor in (0, 1, 2)]
+
+        def one(case):
+            fault, descriptor = case
+            scratch = Scratch()
+            try:
+                faults[fault](scratch)
+                before = {name: scratch.read(name)
+                          for name in ("sagmax.cfg", "sagmax.dat", "sagmax.nfo")}
+                streams = [subprocess.DEVNULL] * 3
+                streams[descriptor] = None
+                done = subprocess.run(
+                    COMMAND, cwd=scratch.path, stdin=streams[0], stdout=streams[1],
+                    stderr=streams[2], start_new_session=True, timeout=30,
+                    preexec_fn=lambda: os.close(descriptor))
+                after = {name: scratch.read(name) for name in before}
+                return done.returncode, before, after
+            finally:
+                scratch.remove()
+
+        for (fault, descriptor), outcome in run_concurrently(one, cases):
+            with self.subTest(fault=fault, descriptor=descriptor):
+                if isinstance(outcome, Exception):
+                    raise outcome
+                status, before, after = outcome
+                self.assertEqual(status, 1)
+                self.assertEqual(after, before)
+
+
+class LeftoverBodyFile(unittest.TestCase):
+    def test_a_read_only_leftover_is_replaced_and_gone_after_the_run(self):
+        # On Windows the read-only mark is what keeps writes out; on Linux the permissions of a
+        # user who is not root, who owns the folder and the file.
+        prefix, owner = (), None
+        if not on_windows():
+            prefix, uid, gid = unprivileged()
+            owner = (uid, gid)
+
+        def prepare(scratch):
+            scratch.write("ripscrn.dat", b"left by a copy from a backup\r\n")
+            os.chmod(scratch.file("ripscrn.dat"), stat.S_IRUSR | stat.S_IRGRP | stat.S_IROTH)
+        run, before, after = run_prepared(prepare, prefix=prefix, owner=owner)
+        self.assertEqual((run.status, run.stderr), (0, b""))
+        self.assertNotIn("ripscrn.dat", after)
+        self.assertTrue(after["sagrip.rip"].endswith(b"@CLS@\r\n"))
+
+
+@dataclasses.dataclass
+class SetUp:
+    name: str
+    # prepare(scratch) makes the fault.
+    prepare: object
+    # A line the report must hold, and whether it is an error (the run fails) or not.
+    line: str
+    error: bool
+    # Runs check and run as a user whom permissions bind.
+    unprivileged: bool = False
+    # Whether the run fails, when the check cannot know it: a pipe works while something
+    # reads it, and the check cannot ask without disturbing the reader.
+    run_fails: object = None
+
+
+def make(kind, name, target=None):
+    def prepare(scratch):
+        path = scratch.file(name)
+        if kind == "folder":
+            os.mkdir(path)
+        elif kind == "link":
+            os.symlink(target, path)
+        elif kind == "fifo":
+            os.mkfifo(path)
+        elif kind == "hard link":
+            os.link(scratch.file(target), path)
+    return prepare
+
+
+def screens(**paths):
+    return lambda scratch: scratch.write("sagmax.cfg", config(**paths))
+
+
+def both(*steps):
+    def prepare(scratch):
+        for step in steps:
+            step(scratch)
+    return prepare
+
+
+def folder_closed_screens_elsewhere(scratch):
+    os.mkdir(scratch.file("screens"))
+    scratch.write("sagmax.cfg", config(monoPath="screens/m.asc", ansiPath="screens/a.ans",
+                                       ripCopyTail=" screens/r.rip"))
+
+
+LONG = "m" * 300
+DEEP = "d/" * 2100 + "x.asc"
+
+LINUX_SET_UPS = [
+    SetUp("a name over the limit", screens(monoPath=LONG),
+          f'sagmax.cfg:3: error: the system cannot open "{LONG}" (File name too long); every run '
+          "fails writing the MONO screen", True),
+    SetUp("a path over the limit", screens(monoPath=DEEP),
+          f'sagmax.cfg:3: error: the system cannot open "{DEEP}" (File name too long); every run '
+          "fails writing the MONO screen", True),
+    SetUp("ripscrn.dat a folder", make("folder", "ripscrn.dat"),
+          "ripscrn.dat: error: 'ripscrn.dat' is a symbolic link or not a regular file; every run "
+          "fails before writing a screen", True),
+    SetUp("ripscrn.dat a link", make("link", "ripscrn.dat", "sagmono.asc"),
+          "ripscrn.dat: error: 'ripscrn.dat' is a symbolic link or not a regular file; every run "
+          "fails before writing a screen", True),
+    SetUp("ripscrn.dat a dangling link", make("link", "ripscrn.dat", "nowhere"),
+          "ripscrn.dat: error: 'ripscrn.dat' is a symbolic link or not a regular file; every run "
+          "fails before writing a screen", True),
+    SetUp("ripscrn.dat a FIFO", make("fifo", "ripscrn.dat"),
+          "ripscrn.dat: error: 'ripscrn.dat' is a symbolic link or not a regular file; every run "
+          "fails before writing a screen", True),
+    SetUp("ripscrn.dat a hard link to sagmax.dat", make("hard link", "ripscrn.dat", "sagmax.dat"),
+          "ripscrn.dat: error: 'ripscrn.dat' is sagmax's own 'sagmax.dat' under another name; "
+          "every run fails before writing a screen", True),
+    SetUp("ripscrn.dat read-only and another user's",
+          lambda scratch: (scratch.write("ripscrn.dat", b"old\r\n"),
+                           os.chmod(scratch.file("ripscrn.dat"), 0o444)),
+          "ripscrn.dat: a leftover that this user may not write; a run removes it and makes it "
+          "anew", False, unprivileged=True),
+    SetUp("the current folder closed, all screens elsewhere", folder_closed_screens_elsewhere,
+          "ripscrn.dat: error: the current folder is not writable, so a run can neither make nor "
+          "remove ripscrn.dat there; every run fails writing the RIP screen", True,
+          unprivileged=True),
+    SetUp("a screen through a link that leads nowhere",
+          both(make("link", "new.asc", "made.asc"), screens(monoPath="new.asc")),
+          'sagmax.cfg:3: MONO screen "new.asc", through a link that a run follows, in the folder '
+          '".", which exists and is writable', False),
+    SetUp("a screen through a link into a missing folder",
+          both(make("link", "new.asc", "gone/made.asc"), screens(monoPath="new.asc")),
+          'sagmax.cfg:3: error: the folder "./gone" does not exist; every run fails writing the '
+          "MONO screen", True),
+    SetUp("a screen at a link loop",
+          both(make("link", "loop.asc", "loop.asc"), screens(monoPath="loop.asc")),
+          'sagmax.cfg:3: error: the system cannot open "loop.asc" (Too many levels of symbolic '
+          "links); every run fails writing the MONO screen", True),
+    SetUp("a screen at a FIFO with no reader",
+          both(make("fifo", "pipe.asc"), screens(monoPath="pipe.asc")),
+          'sagmax.cfg:3: warning: "pipe.asc" is a named pipe: a run fails writing the MONO screen '
+          "at once unless something reads it", False, run_fails=True),
+    SetUp("a trailing space", screens(monoPath="sagmono.asc "),
+          "sagmax.cfg:3: warning: the MONO screen's path ends with a space, which is part of the "
+          "file's name", False),
+]
+
+def in_scratch(field, name):
+    """Sets a screen path to a Windows path of a file in the scratch directory, drive and all."""
+    def prepare(scratch):
+        path = windows_path(scratch.file(name))
+        if field == "slashes":
+            path = path.replace("\\", "/")
+        scratch.write("sagmax.cfg", config(monoPath=path))
+    return prepare
+
+
+def said_in_scratch(slashes):
+    def line(scratch):
+        folder = windows_path(scratch.path)
+        separator = "\\"
+        if slashes:
+            folder, separator = folder.replace("\\", "/"), "/"
+        return (f'sagmax.cfg:3: MONO screen "{folder}{separator}sagmono.asc", in the folder '
+                f'"{folder}", which exists and is writable')
+    return line
+
+
+WINDOWS_SET_UPS = [
+    SetUp("a drive root with backslashes", in_scratch("backslashes", "sagmono.asc"),
+          said_in_scratch(False), False),
+    SetUp("a drive root with slashes", in_scratch("slashes", "sagmono.asc"),
+          said_in_scratch(True), False),
+    SetUp("drive-relative", screens(monoPath="z:sagmono.asc"),
+          'sagmax.cfg:3: MONO screen "z:sagmono.asc", in the folder "z:", which exists and is '
+          "writable", False),
+    SetUp("a trailing space, which Windows drops", screens(monoPath="sagmono.asc "),
+          'sagmax.cfg:3: MONO screen "sagmono.asc ", in the folder ".", which exists and is '
+          "writable", False),
+    SetUp("an alternate data stream", screens(ansiPath="sagmax.dat:extra"),
+          "sagmax.cfg:4: error: the path names an alternate data stream, a hidden part of a file "
+          "and no file of its own; every run fails before writing a screen", True),
+    SetUp("a stream of its own name", screens(ansiPath="sagansi.ans::$DATA"),
+          "sagmax.cfg:4: error: the path names an alternate data stream, a hidden part of a file "
+          "and no file of its own; every run fails before writing a screen", True),
+]
+
+
+class SetUpFaults(unittest.TestCase):
+    """Each fault of the set-up as --check reports it, and a real run that fails exactly when the
+    report has an error."""
+
+    def test_each_set_up_fault_is_reported_as_the_run_meets_it(self):
+        cases = WINDOWS_SET_UPS if on_windows() else LINUX_SET_UPS
+
+        def one(case):
+            prefix = ()
+            scratch = Scratch()
+            try:
+                case.prepare(scratch)
+                if case.unprivileged:
+                    prefix, uid, gid = unprivileged()
+                    scratch.give_to(uid, gid)
+                    if os.path.exists(scratch.file("ripscrn.dat")):
+                        os.chown(scratch.file("ripscrn.dat"), 0, 0)
+                    if os.path.isdir(scratch.file("screens")):
+                        os.chmod(scratch.path, 0o555)
+                before = scratch.listing()
+                done = subprocess.run([*prefix, *COMMAND, "--check"], cwd=scratch.path,
+                                      stdin=subprocess.DEVNULL, capture_output=True,
+                                      start_new_session=True, timeout=60)
+                unchanged = scratch.listing() == before
+                run = run_without_terminal(scratch.path, prefix=prefix)
+                line = case.line(scratch) if callable(case.line) else case.line
+                return done, unchanged, run, line
+            finally:
+                os.chmod(scratch.path, 0o700)
+                scratch.remove()
+
+        for case, outcome in run_concurrently(one, cases):
+            with self.subTest(case.name):
+                if isinstance(outcome, Exception):
+                    raise outcome
+                done, unchanged, run, line = outcome
+                report = done.stdout.decode("latin-1").split("\n")
+                self.assertIn(line, report)
+                self.assertTrue(unchanged, "the check writes nothing")
+                errors = [line for line in report if ": error: " in line]
+                self.assertEqual(done.returncode, 1 if errors else 0)
+                # The run fails exactly when the check found an error.
+                run_fails = case.error if case.run_fails is None else case.run_fails
+                self.assertEqual(run.status, 1 if run_fails else 0, run.stderr)
+                self.assertEqual(bool(errors), case.error, report)
+
+
+if __name__ == "__main__":
+    unittest.main()
