@@ -9,6 +9,12 @@ constexpr char32_t kBackspace = 0x08;
 constexpr char32_t kTab = 0x09;
 constexpr char32_t kByteOrderMark = 0xFEFF;
 
+// The spaces of other widths that web text brings (no-break, em, thin and the like): each is a
+// word's end as much as a space is, so an attribution's mark after them is still seen.
+bool isOtherSpace(char32_t c) {
+  return c == 0x00A0 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
 // Characters that carry nothing a caller could see: controls (C0, DEL and C1), combining
 // accents laid over the letter before them (which the code page has no way to show apart), and
 // the zero-width and direction marks that pasted web text brings along.
@@ -37,7 +43,7 @@ std::u32string cleanLine(const std::u32string& raw) {
       }
       continue;
     }
-    if (c == kTab) {
+    if (c == kTab || isOtherSpace(c)) {
       line.push_back(U' ');
     } else if (!isInvisible(c)) {
       line.push_back(c);

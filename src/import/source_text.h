@@ -18,9 +18,10 @@ struct SourceText {
 
 // Reads a source's bytes as UTF-8 (plain ASCII included), taking every byte that is not
 // well-formed UTF-8 as a Latin-1 character. Lines end at LF, CR LF or a lone CR; a byte-order
-// mark at the start is dropped. Within a line, overstrikes become the plain letter (X BS X
-// and _ BS X, as nroff writes bold and underline), a tab becomes a space, and control
-// characters, combining accents and invisible characters are dropped.
+// mark at the start is dropped. Within a line, overstrikes become the plain letter (X BS X and
+// _ BS X, as nroff writes bold and underline), a tab or a space of another width (no-break,
+// em, thin) becomes a space, and control characters, combining accents and invisible
+// characters are dropped.
 SourceText readSourceText(std::string_view bytes);
 
 }  // namespace sagmax

@@ -34,6 +34,12 @@ TEST(SourceText, CleansEachLine) {
       {"underline after the letter", "w\b_o\b_", {"wo"}},
       {"a backspace at the start", "\bx", {"x"}},
       {"tab to one space", "a\tb", {"a b"}},
+      {"no-break, em and thin spaces to spaces",
+       "a\xC2\xA0"
+       "b\xE2\x80\x83"
+       "c\xE2\x80\x89"
+       "d",
+       {"a b c d"}},
       {"controls and escapes dropped",
        "a\x1b[5mb\x07\x7f"
        "c",
