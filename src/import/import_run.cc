@@ -65,6 +65,9 @@ void writeFiles(const ImportPlan& plan, bool countChanges) {
 
 // The import's steps, in order; the report is printed only once everything is written.
 ExitStatus importSteps(const ImportOptions& options) {
+  // Read once before the lock, so an import started in the wrong folder fails there without
+  // making the header that the lock is taken on; and again under the lock, as it now stands.
+  readConfig();
   const File runLock = takeRunLock(RipScreenBuilder{}.headerName);
   const Config config = readConfig();
   const MaximFile existing = readMaximFile(kEntryFileName);
@@ -83,7 +86,7 @@ ExitStatus importSteps(const ImportOptions& options) {
                std::to_string(plan.highestKey) + "\n";
   }
   if (!writeStandardOutput(importReport(plan, options.verbose, outcome))) {
-    throw Failure("cannot write to standard output");
+    throw Failure("the import is done, but its report cannot be written to standard output");
   }
   return ExitSuccess;
 }

@@ -63,13 +63,6 @@ FileReplacement::~FileReplacement() {
   ::unlink(temporaryName_.c_str());
 }
 
-void FileReplacement::write(std::string_view bytes) { file_.write(bytes.data(), bytes.size()); }
-
-void FileReplacement::finish() {
-  file_.syncToDisk();
-  file_.close();
-}
-
 void FileReplacement::commit() {
   if (::rename(temporaryName_.c_str(), target_.c_str()) != 0) {
     failWithErrno("cannot rename " + quoted(temporaryName_) + " to " + quoted(target_));

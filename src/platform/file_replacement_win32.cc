@@ -42,13 +42,6 @@ FileReplacement::~FileReplacement() {
   ::DeleteFileA(temporaryName_.c_str());
 }
 
-void FileReplacement::write(std::string_view bytes) { file_.write(bytes.data(), bytes.size()); }
-
-void FileReplacement::finish() {
-  file_.syncToDisk();
-  file_.close();
-}
-
 void FileReplacement::commit() {
   // Write-through: the rename is on the disk when the call returns.
   if (!::MoveFileExA(temporaryName_.c_str(), target_.c_str(),

@@ -162,7 +162,7 @@ class ImportsDebiansFortunes(ImportTestCase):
         self.assertEqual(mono[9][-58:], b" " + text1.ljust(55) + b" \xb3")
         self.assertEqual(mono[10][-58:], b" " + text2.ljust(55) + b" \xb3")
         self.assertEqual(mono[11][-58:], b" " + text3.ljust(55) + b" \xb3")
-        self.assertEqual(mono[13][-26:], b" " * 1 + attribution.ljust(23) + b" \xb3"[0:2])
+        self.assertEqual(mono[13][-26:], b" " + attribution.ljust(23) + b" \xb3")
 
     def test_a_dry_run_reports_the_same_and_writes_nothing(self):
         before = self.scratch.listing()
@@ -229,9 +229,13 @@ class ImportFailures(ImportTestCase):
             with self.subTest(arguments=arguments):
                 self.assert_failed_and_unchanged(self.import_(*arguments), cause)
                 self.assertEqual(self.scratch.listing(), before)
-        self.scratch.delete("sagmax.cfg")
+        # In a folder that is not the text folder, nothing is made, not even the header.
+        for name in ("sagmax.cfg", "sagmax.nfo"):
+            self.scratch.delete(name)
+        before = self.scratch.listing()
         self.assert_failed_and_unchanged(self.import_("good.txt"),
                                          f"cannot open 'sagmax.cfg': {NO_SUCH_FILE}")
+        self.assertEqual(self.scratch.listing(), before)
 
     def test_standard_input(self):
         done = self.import_("-", stdin=b"From a pipe.\n-- Plumber\n")
