@@ -13,6 +13,7 @@
 #include "platform/failure.h"
 #include "platform/file.h"
 #include "platform/file_replacement.h"
+#include "platform/path.h"
 #include "platform/standard_input.h"
 #include "platform/standard_streams.h"
 #include "platform/whole_file.h"
@@ -39,6 +40,13 @@ std::vector<ImportSource> readSources(const std::vector<std::string>& names) {
 // picks among the older ones. Both new files are whole on the disk before either is renamed,
 // and the renames follow each other at once.
 void writeFiles(const ImportPlan& plan, bool countChanges) {
+  // A rename could replace a file the operator made read-only to keep it as it is; it must not.
+  for (const char* name : {kEntryFileName, kConfigFileName}) {
+    const PathFacts facts = inspectPath(name);
+    if (facts.exists && !facts.writable) {
+      throw Failure(quoted(name) + " is read-only; nothing was written");
+    }
+  }
   std::optional<FileReplacement> entries;
   if (!plan.added.empty()) {
     entries.emplace(kEntryFileName);

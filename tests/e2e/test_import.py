@@ -15,7 +15,7 @@ import unittest
 import fcntl
 
 from harness import (CRLF, IN_CI, NO_SUCH_FILE, ScratchTestCase, command, config, crlf,
-                     needs_tools, on_windows, skip_on_windows)
+                     needs_tools, on_windows, skip_on_windows, unprivileged)
 
 FORTUNES = "/usr/share/games/fortunes"
 REFERENCE = os.environ.get("SAGMAX_REFERENCE_BIN", "")
@@ -242,6 +242,18 @@ class ImportFailures(ImportTestCase):
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertTrue(self.scratch.read("sagmax.dat").endswith(
             crlf("", "82:", "From a pipe.", "", "", "Plumber")))
+
+    @skip_on_windows("the test takes the write permission away as a Unix user")
+    def test_a_read_only_file_is_not_replaced(self):
+        self.scratch.write("good.txt", b"A fine maxim.\n")
+        os.chmod(self.scratch.file("sagmax.dat"), 0o444)
+        self.addCleanup(os.chmod, self.scratch.file("sagmax.dat"), 0o644)
+        before = self.scratch.listing()
+        prefix, uid, gid = unprivileged()
+        self.scratch.give_to(uid, gid)
+        self.assert_failed_and_unchanged(self.import_("good.txt", prefix=prefix),
+                                         "'sagmax.dat' is read-only; nothing was written")
+        self.assertEqual(self.scratch.listing(), before)
 
     @skip_on_windows("it has no file-size limit")
     def test_a_file_size_limit_leaves_both_files_as_they_were(self):
