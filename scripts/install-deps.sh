@@ -28,6 +28,7 @@ test_packages=(
   g++-arm-linux-gnueabihf                     # the armhf build,
   qemu-user googletest                        # both run under QEMU, GoogleTest built for them
   procps                                      # pgrep finds the run on a terminal to signal it
+  fortunes-min                                # real quotes for sagmax --import to take in
   g++-mingw-w64-x86-64-posix                  # scripts/cross-test.sh: the Windows build,
   wine wine64                                 # run under Wine
 )

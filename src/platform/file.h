@@ -35,6 +35,8 @@ class File {
   // process holds one. The lock lasts until this File is closed or destroyed, and closing
   // another File open on the same file does not release it.
   bool tryLock();
+  // Waits until everything written so far is on the disk itself, not only in the system's cache.
+  void syncToDisk();
   // Closes the file, failing when the system reports an error (a late write error, say).
   void close();
 

@@ -151,6 +151,12 @@ bool File::tryLock() {
   failWithErrno("cannot lock " + quoted(name_));
 }
 
+void File::syncToDisk() {
+  if (retryInterrupted([&] { return ::fsync(descriptor_); }) != 0) {
+    failWithErrno("cannot write " + quoted(name_) + " to the disk");
+  }
+}
+
 void File::close() {
   const int descriptor = std::exchange(descriptor_, -1);
   // On Linux the descriptor is released even when close() reports an error, so no retry.

@@ -129,6 +129,12 @@ bool File::tryLock() {
   failWithLastError("cannot lock " + quoted(name_));
 }
 
+void File::syncToDisk() {
+  if (!::FlushFileBuffers(handleOf(descriptor_))) {
+    failWithLastError("cannot write " + quoted(name_) + " to the disk");
+  }
+}
+
 void File::close() {
   const int descriptor = std::exchange(descriptor_, -1);
   if (descriptor >= 0 && !::CloseHandle(handleOf(descriptor))) {

@@ -6,6 +6,7 @@
 
 #include "check/check_report.h"
 #include "check/file_check.h"
+#include "import/import_run.h"
 #include "platform/standard_streams.h"
 #include "platform/terminal.h"
 #include "platform/usage_ending.h"
@@ -15,12 +16,18 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage: sagmax [--check | --help | --version]\n"
+    "       sagmax --import [--dry-run] [--verbose] FILE...\n"
     "Picks one maxim at random from sagmax.dat and writes it into the MONO, ANSI and RIP\n"
     "screens that sagmax.cfg names. Both files, and the RIP header sagmax.nfo, are read\n"
     "from the current directory: run it from the BBS's text directory.\n"
     "\n"
     "  --check    check sagmax.cfg, sagmax.dat and sagmax.nfo as a run would read them,\n"
     "             report what is wrong, and exit; exit status 1 when there is an error\n"
+    "  --import   add the quotes in FILE... (fortune files, or paragraphs; - reads\n"
+    "             standard input) to sagmax.dat as numbered entries in code page 437,\n"
+    "             and make line 6 of sagmax.cfg the new highest number\n"
+    "  --dry-run  with --import: print the report and write nothing\n"
+    "  --verbose  with --import: list every quote not added, by file:line\n"
     "  --help     show this text and exit\n"
     "  --version  show the version and exit\n"
     "\n";
@@ -65,17 +72,36 @@ int check() {
   return report.errors() == 0 ? sagmax::ExitSuccess : sagmax::ExitFailure;
 }
 
+// sagmax --import: every argument but the import's own options names a source.
+int import(int argc, char** argv) {
+  sagmax::ImportOptions options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--import") continue;
+    if (argument == "--dry-run") {
+      options.dryRun = true;
+    } else if (argument == "--verbose") {
+      options.verbose = true;
+    } else {
+      options.sources.emplace_back(argument);
+    }
+  }
+  return sagmax::importMaxims(options);
+}
+
 }  // namespace
 
 // sagmax asks nothing, so a batch file, cron or a BBS event can run it. It looks only for
-// --check, --help and --version, before the terminal is opened, so answering them touches
-// neither the terminal nor any file (--check only reads); every other argument is ignored, as
-// older batch files expect.
+// --check, --import, --help and --version, before the terminal is opened, so answering them
+// leaves the terminal alone and touches no file (--check only reads, --import writes only the
+// entry file and line 6 of the configuration); every other argument is ignored, as older batch
+// files expect.
 int main(int argc, char** argv) {
   // Before any file is opened, so that no file of the run can take a standard stream's place.
   if (!sagmax::openClosedStandardStreams()) return sagmax::ExitFailure;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--check") == 0) return check();
+    if (std::strcmp(argv[i], "--import") == 0) return import(argc, argv);
     if (std::strcmp(argv[i], "--help") == 0) {
       return answer(std::string(kUsage).append(sagmax::usageEnding()));
     }

@@ -19,4 +19,8 @@ inline constexpr std::chrono::seconds kRunLockWait{60};
 File takeRunLock(Terminal& terminal, const std::string& headerName,
                  Terminal::Clock::duration limit = kRunLockWait);
 
+// The same for the parts of the program that leave the terminal alone (sagmax --import): the
+// wait is measured on the system's steady clock.
+File takeRunLock(const std::string& headerName, Terminal::Clock::duration limit = kRunLockWait);
+
 }  // namespace sagmax

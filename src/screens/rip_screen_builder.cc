@@ -2,6 +2,7 @@
 
 #include "platform/failure.h"
 #include "platform/file.h"
+#include "platform/whole_file.h"
 #include "screens/screen_bytes.h"
 #include "screens/screen_fields.h"
 #include "screens/screen_file.h"
@@ -9,16 +10,6 @@
 
 namespace sagmax {
 namespace {
-
-// Reads a whole file into memory and closes it again, so that the next file can be opened.
-std::string readWholeFile(const std::string& name) {
-  File file = openRead(name);
-  std::string bytes;
-  char buffer[8192];
-  while (const std::size_t got = file.read(buffer, sizeof buffer)) bytes.append(buffer, got);
-  file.close();
-  return bytes;
-}
 
 [[noreturn]] void failJoin(const std::string& reason) {
   throw Failure("cannot join the RIP screen", reason);

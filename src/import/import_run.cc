@@ -1,0 +1,125 @@
+#include "import/import_run.h"
+
+#include <exception>
+#include <optional>
+
+#include "import/entry_count_line.h"
+#include "import/import_plan.h"
+#include "import/import_report.h"
+#include "import/maxim_file.h"
+#include "input/config.h"
+#include "input/entry_file.h"
+#include "platform/break_signal.h"
+#include "platform/failure.h"
+#include "platform/file.h"
+#include "platform/file_replacement.h"
+#include "platform/path.h"
+#include "platform/standard_input.h"
+#include "platform/standard_streams.h"
+#include "platform/whole_file.h"
+#include "platform/write_signals.h"
+#include "run/run_lock.h"
+#include "screens/rip_screen_builder.h"
+
+namespace sagmax {
+namespace {
+
+constexpr char kStandardInputName[] = "-";
+
+// Every source is read before anything is written, so one that cannot be read changes nothing.
+std::vector<ImportSource> readSources(const std::vector<std::string>& names) {
+  std::vector<ImportSource> sources;
+  for (const std::string& name : names) {
+    sources.push_back(
+        ImportSource{name, name == kStandardInputName ? readStandardInput() : readWholeFile(name)});
+  }
+  return sources;
+}
+
+// Replaces both files, the entry file first: until line 6 counts the new entries, a run only
+// picks among the older ones. Both new files are whole on the disk before either is renamed,
+// and the renames follow each other at once.
+void writeFiles(const ImportPlan& plan, bool countChanges) {
+  // A rename could replace a file the operator made read-only to keep it as it is; it must not.
+  for (const char* name : {kEntryFileName, kConfigFileName}) {
+    const PathFacts facts = inspectPath(name);
+    if (facts.exists && !facts.writable) {
+      throw Failure(quoted(name) + " is read-only; nothing was written");
+    }
+  }
+  std::optional<FileReplacement> entries;
+  if (!plan.added.empty()) {
+    entries.emplace(kEntryFileName);
+    writeMaximFile(kEntryFileName, plan.added, *entries);
+  }
+  std::optional<FileReplacement> config;
+  if (countChanges) {
+    const std::string updated = withEntryCount(readWholeFile(kConfigFileName), plan.highestKey);
+    config.emplace(kConfigFileName);
+    config->write(updated);
+    config->finish();
+  }
+  if (entries) entries->commit();
+  if (!config) return;
+  try {
+    config->commit();
+  } catch (const Failure& failure) {
+    if (!entries) throw;
+    throw Failure(std::string(kEntryFileName) + " holds the new entries, but line 6 of " +
+                  kConfigFileName +
+                  " still counts the old ones (import again to mend it): " + failure.what());
+  }
+}
+
+// The import's steps, in order; the report is printed only once everything is written.
+ExitStatus importSteps(const ImportOptions& options) {
+  // Read once before the lock, so an import started in the wrong folder fails there without
+  // making the header that the lock is taken on; and again under the lock, as it now stands.
+  readConfig();
+  const File runLock = takeRunLock(RipScreenBuilder{}.headerName);
+  const Config config = readConfig();
+  const MaximFile existing = readMaximFile(kEntryFileName);
+  const std::vector<ImportSource> sources = readSources(options.sources);
+  const ImportPlan plan = planImport(existing, sources);
+  const bool countChanges = config.entryCount != plan.highestKey;
+  std::string outcome;
+  if (options.dryRun) {
+    outcome = "dry run: sagmax.dat and sagmax.cfg left as they were\n";
+  } else {
+    writeFiles(plan, countChanges);
+  }
+  if (countChanges) {
+    outcome += std::string(kConfigFileName) + ":6: entry count " +
+               std::to_string(config.entryCount) + (options.dryRun ? ", would be " : ", now ") +
+               std::to_string(plan.highestKey) + "\n";
+  }
+  if (!writeStandardOutput(importReport(plan, options.verbose, outcome))) {
+    throw Failure("the import is done, but its report cannot be written to standard output");
+  }
+  return ExitSuccess;
+}
+
+void reportCause(const std::string& cause) { writeStandardError("sagmax: " + cause + "\n"); }
+
+}  // namespace
+
+ExitStatus importMaxims(const ImportOptions& options) {
+  try {
+    installBreakHandler();
+    makeWriteLimitsErrors();
+    if (options.sources.empty())
+      throw Failure("--import needs a file to read, or - for standard input");
+    return importSteps(options);
+  } catch (const Failure& failure) {
+    reportCause(failure.what());
+    return ExitFailure;
+  } catch (const BreakRequested&) {
+    reportCause("interrupted; sagmax.dat and sagmax.cfg left as they were");
+    return ExitInterrupted;
+  } catch (const std::exception& error) {
+    reportCause("internal error: " + std::string(error.what()));
+    return ExitFailure;
+  }
+}
+
+}  // namespace sagmax

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "import/fortune_reader.h"
+#include "input/entry.h"
+
+namespace sagmax {
+
+// The widths the screens show: each text line and the attribution.
+inline constexpr std::size_t kTextColumns = 55;
+inline constexpr std::size_t kAttributionColumns = 23;
+
+// Why a quote cannot become an entry.
+enum class SkipReason {
+  // No text at all.
+  kEmpty,
+  // More than three lines of 55 columns, or a word longer than one line.
+  kTooLong,
+  // An attribution longer than 23 columns with no natural break at which its name fits.
+  kAttributionTooLong,
+  // A line that would read as a key line ("17:"), which a run would take for an entry's start.
+  kReadsAsKey,
+  // The entry file has no number left for it: a run picks no entry past 32767.
+  kNoNumberLeft,
+};
+
+// How the report names a reason: "too long for three lines", say.
+const char* skipReasonText(SkipReason reason);
+
+// A quote shaped into an entry's three text lines and attribution, in code page 437, or the
+// reason it cannot be one.
+struct ShapedMaxim {
+  std::optional<Entry> entry;
+  SkipReason reason = SkipReason::kEmpty;
+  // Characters that code page 437 has no form for and that became "?".
+  std::size_t unmapped = 0;
+};
+
+// Shapes a quote. The attribution is the last line when it begins, after spaces, with "--",
+// an em dash or "~" (with up to two indented lines after it that continue it); a quote without
+// one gets an empty attribution line. The text keeps its own lines when there are at most
+// three and each fits in 55 columns; otherwise it is wrapped anew at word boundaries. Runs of
+// spaces become one space. An attribution longer than 23 columns is cut before " (", ", " or
+// ". " where the longest part that fits ends.
+ShapedMaxim shapeMaxim(const SourceEntry& quote);
+
+}  // namespace sagmax

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/file.h"
+
+namespace sagmax {
+
+// A file's new contents, written beside it and put in its place in one step: until commit()
+// the old file is untouched, and after it the new one is whole on the disk. A name that is a
+// link keeps its link: the file it leads to is the one replaced.
+class FileReplacement {
+ public:
+  // Starts the replacement of name, which need not exist yet. The new contents go to a
+  // temporary file in the folder of the file name leads to; one left there by a replacement
+  // that was killed is emptied and used again.
+  explicit FileReplacement(const std::string& name);
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+  // Removes the temporary file when commit() was not reached, so a failure leaves nothing.
+  ~FileReplacement();
+
+  // Appends bytes to the new contents.
+  void write(std::string_view bytes);
+  // Writes the new contents out to the disk and closes the temporary file; the old file is
+  // still as it was.
+  void finish();
+  // Renames the finished temporary file over the old one. It waits for nothing and sees no
+  // break key, so two replacements finished first are committed one right after the other.
+  void commit();
+
+  // The temporary file's name, for tests.
+  const std::string& temporaryName() const { return temporaryName_; }
+
+ private:
+  std::string target_;
+  std::string temporaryName_;
+  File file_;
+  bool committed_ = false;
+};
+
+// The name of the temporary file beside target: the target's name with this added.
+inline constexpr char kReplacementSuffix[] = ".sagmax-tmp";
+
+}  // namespace sagmax

@@ -1,0 +1,54 @@
+#include <windows.h>
+
+#include <string>
+
+#include "platform/failure.h"
+#include "platform/file_replacement.h"
+#include "platform/system_error_win32.h"
+
+namespace sagmax {
+namespace {
+
+// The file a name leads to when the name is a symbolic link, so the link itself stays; any
+// other name stays as given.
+std::string targetOf(const std::string& name) {
+  const DWORD attributes = ::GetFileAttributesA(name.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+    return name;
+  }
+  const HANDLE handle =
+      ::CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) failWithLastError("cannot follow the link " + quoted(name));
+  char path[MAX_PATH * 4];
+  const DWORD length = ::GetFinalPathNameByHandleA(handle, path, sizeof path, FILE_NAME_NORMALIZED);
+  ::CloseHandle(handle);
+  if (length == 0 || length >= sizeof path) {
+    failWithLastError("cannot follow the link " + quoted(name));
+  }
+  return std::string(path, length);
+}
+
+}  // namespace
+
+FileReplacement::FileReplacement(const std::string& name)
+    : target_(targetOf(name)), temporaryName_(target_ + kReplacementSuffix) {
+  file_ = createOwn(temporaryName_);
+}
+
+FileReplacement::~FileReplacement() {
+  if (committed_) return;
+  file_ = File();
+  ::DeleteFileA(temporaryName_.c_str());
+}
+
+void FileReplacement::commit() {
+  // Write-through: the rename is on the disk when the call returns.
+  if (!::MoveFileExA(temporaryName_.c_str(), target_.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    failWithLastError("cannot rename " + quoted(temporaryName_) + " to " + quoted(target_));
+  }
+  committed_ = true;
+}
+
+}  // namespace sagmax

@@ -1,0 +1,8 @@
+#include "platform/write_signals.h"
+
+namespace sagmax {
+
+// Windows sends no signal for either: the write fails by itself.
+void makeWriteLimitsErrors() {}
+
+}  // namespace sagmax

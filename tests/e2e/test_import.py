@@ -1,0 +1,411 @@
+"""sagmax --import: quotes from fortune files and plain text become numbered code-page-437
+entries in sagmax.dat, line 6 of sagmax.cfg follows them, and no failure, break or kill ever
+leaves a file half written."""
+
+import glob
+import os
+import random
+import re
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+import unittest
+import fcntl
+
+from harness import (CRLF, IN_CI, NO_SUCH_FILE, ScratchTestCase, command, config, crlf,
+                     needs_tools, on_windows, skip_on_windows, unprivileged)
+
+FORTUNES = "/usr/share/games/fortunes"
+REFERENCE = os.environ.get("SAGMAX_REFERENCE_BIN", "")
+TEMPORARY_SUFFIX = ".sagmax-tmp"
+COUNTS = re.compile(rb"^sagmax --import: (\d+) read, (\d+) added(?: \((\d+)(?: to (\d+))?\))?,"
+                    rb" (\d+) skipped(?: \(([^)]*)\))?, (\d+) already present\n\Z", re.M)
+
+
+def fortune_collections():
+    """Debian's fortune text files (not their .dat indexes nor the .u8 links to them)."""
+    names = sorted(path for path in glob.glob(os.path.join(FORTUNES, "*"))
+                   if not path.endswith((".dat", ".u8")) and os.path.isfile(path))
+    if not names:
+        if IN_CI:
+            raise AssertionError("fortunes-min is not installed; scripts/install-deps.sh does it")
+        raise unittest.SkipTest("fortunes-min is not installed")
+    return names
+
+
+def quotes_in(path):
+    """The number of quotes in a fortune file: the pieces between "%" lines, less a last one of
+    blank lines only."""
+    with open(path, "rb") as f:
+        lines = f.read().split(b"\n")
+    pieces = [[]]
+    for line in lines:
+        if line.rstrip(b"\r") == b"%":
+            pieces.append([])
+        else:
+            pieces[-1].append(line)
+    if all(not line.strip(b" \t\r") for line in pieces[-1]):
+        pieces.pop()
+    return len(pieces)
+
+
+def entries_of(dat):
+    """The entries of an entry file by number: {number: [text1, text2, text3, attribution]}."""
+    lines = dat.split(CRLF)
+    found = {}
+    i = 0
+    while i < len(lines):
+        match = re.fullmatch(rb" *(\d+): *", lines[i])
+        if match:
+            found[int(match.group(1))] = lines[i + 1:i + 5]
+            i += 5
+        else:
+            i += 1
+    return found
+
+
+def counts_of(stdout):
+    match = COUNTS.search(stdout)
+    if match is None:
+        raise AssertionError(f"no line of counts at the end of {stdout!r}")
+    read, added, first, last, skipped, _, present = match.groups()
+    return {"read": int(read), "added": int(added), "skipped": int(skipped),
+            "present": int(present), "first": int(first) if first else None,
+            "last": int(last or first) if first else None}
+
+
+def line_6(cfg):
+    return re.split(rb"\r\n|\r|\n", cfg)[5]
+
+
+class ImportTestCase(ScratchTestCase):
+    def import_(self, *arguments, stdin=None, prefix=(), directory=None, timeout=120):
+        done = subprocess.run([*prefix, *command("--import", *arguments)],
+                              cwd=directory or self.scratch.path, input=stdin,
+                              stdin=None if stdin is not None else subprocess.DEVNULL,
+                              capture_output=True, timeout=timeout, start_new_session=True)
+        return done
+
+    def check(self, directory=None):
+        return subprocess.run(command("--check"), cwd=directory or self.scratch.path,
+                              stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+
+    def both_files(self):
+        return self.scratch.read("sagmax.dat"), self.scratch.read("sagmax.cfg")
+
+    def assert_no_temporary_file(self):
+        left = [name for name in os.listdir(self.scratch.path) if name.endswith(TEMPORARY_SUFFIX)]
+        self.assertEqual(left, [])
+
+
+class ImportsDebiansFortunes(ImportTestCase):
+    def setUp(self):
+        super().setUp()
+        self.sources = []
+        for path in fortune_collections():
+            shutil.copy(path, self.scratch.path)
+            self.sources.append(os.path.basename(path))
+
+    def test_every_quote_is_counted_and_every_added_entry_passes_the_check(self):
+        before = self.scratch.read("sagmax.dat")
+        done = self.import_(*self.sources)
+        self.assertEqual((done.returncode, done.stderr), (0, b""))
+        counts = counts_of(done.stdout)
+        quotes = sum(quotes_in(self.scratch.file(name)) for name in self.sources)
+        self.assertEqual(counts["read"], quotes)
+        self.assertEqual(counts["added"] + counts["skipped"] + counts["present"], quotes)
+        self.assertGreater(counts["added"], quotes // 2)
+        self.assertEqual((counts["first"], counts["last"]), (82, 81 + counts["added"]))
+
+        dat, cfg = self.both_files()
+        self.assertTrue(dat.startswith(before))
+        entries = entries_of(dat)
+        self.assertEqual(sorted(entries), list(range(1, 82 + counts["added"])))
+        for number in range(82, 82 + counts["added"]):
+            text = entries[number]
+            self.assertTrue(all(len(line) <= 55 for line in text[:3]), text)
+            self.assertLessEqual(len(text[3]), 23, text)
+            self.assertTrue(text[0], text)
+        self.assertEqual(line_6(cfg), str(81 + counts["added"]).encode())
+
+        checked = self.check()
+        self.assertEqual(checked.returncode, 0, checked.stdout.decode("latin-1"))
+        self.assertNotIn(b": error:", checked.stdout)
+        self.assertIn(b"sagmax --check: 0 errors, 0 warnings", checked.stdout)
+
+        again = self.import_(*self.sources, "--verbose")
+        self.assertEqual(again.returncode, 0)
+        counts_again = counts_of(again.stdout)
+        self.assertEqual(counts_again["added"], 0)
+        self.assertEqual(counts_again["present"], counts["added"] + counts["present"])
+        self.assertEqual(self.both_files(), (dat, cfg))
+        self.assert_no_temporary_file()
+        # Each quote not added is named by its file and line.
+        listed = [line for line in again.stdout.split(b"\n") if line.startswith(tuple(
+            name.encode() + b":" for name in self.sources))]
+        self.assertEqual(len(listed), counts_again["skipped"] + counts_again["present"])
+
+    def test_a_run_shows_an_imported_maxim_as_the_import_wrote_it(self):
+        self.scratch.delete("sagmax.dat")
+        done = self.import_(*self.sources)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        entries = entries_of(self.scratch.read("sagmax.dat"))
+        # With line 6 at 1, every run picks the import's first entry.
+        self.scratch.write("sagmax.cfg", config(entryCount="1"))
+        run = subprocess.run(command(), cwd=self.scratch.path, stdin=subprocess.DEVNULL,
+                             capture_output=True, timeout=60, start_new_session=True)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        mono = self.scratch.read("sagmono.asc").split(CRLF)
+        text1, text2, text3, attribution = entries[1]
+        self.assertEqual(mono[9][-58:], b" " + text1.ljust(55) + b" \xb3")
+        self.assertEqual(mono[10][-58:], b" " + text2.ljust(55) + b" \xb3")
+        self.assertEqual(mono[11][-58:], b" " + text3.ljust(55) + b" \xb3")
+        self.assertEqual(mono[13][-26:], b" " + attribution.ljust(23) + b" \xb3")
+
+    def test_a_dry_run_reports_the_same_and_writes_nothing(self):
+        before = self.scratch.listing()
+        dry = self.import_("--dry-run", *self.sources)
+        self.assertEqual((dry.returncode, dry.stderr), (0, b""))
+        self.assertEqual(self.scratch.listing(), before)
+        self.assertIn(b"dry run: sagmax.dat and sagmax.cfg left as they were\n", dry.stdout)
+        real = self.import_(*self.sources)
+        self.assertEqual(counts_of(dry.stdout), counts_of(real.stdout))
+
+
+@needs_tools("iconv")
+class ConvertsAsIconvDoes(ImportTestCase):
+    def test_every_character_of_the_code_page_becomes_its_byte(self):
+        characters = {}
+        for byte in range(0x80, 0x100):
+            done = subprocess.run(["iconv", "-f", "CP437", "-t", "UTF-8"], input=bytes([byte]),
+                                  capture_output=True, check=True)
+            characters[byte] = done.stdout
+        # The no-break space (FF) is the one character made a plain space on purpose: on a
+        # caller's screen byte FF is a blank that does not break a line.
+        del characters[0xFF]
+        source = b"".join(b"%02X " % byte + character + b"\n%\n"
+                          for byte, character in characters.items())
+        self.scratch.write("cp437.txt", source)
+        self.scratch.delete("sagmax.dat")
+        done = self.import_("cp437.txt")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        entries = entries_of(self.scratch.read("sagmax.dat"))
+        self.assertEqual(len(entries), len(characters))
+        for number, (byte, character) in enumerate(characters.items(), start=1):
+            want = subprocess.run(["iconv", "-f", "UTF-8", "-t", "CP437"], input=character,
+                                  capture_output=True, check=True).stdout
+            self.assertEqual(entries[number][0], b"%02X " % byte + want)
+
+    def test_typographic_text_and_latin1_input(self):
+        self.scratch.delete("sagmax.dat")
+        self.scratch.write("web.txt", "\u201cCaf\u00e9 \u2014 na\u00efve\u2026\u201d\n"
+                           "\u2003\u2014 Ren\u00e9\u00a0Fran\u00e7ois\n".encode())
+        self.scratch.write("old.txt", "Se\xf1or \xbfqu\xe9?\n".encode("latin-1"))
+        done = self.import_("web.txt", "old.txt")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertIn(b"old.txt: 3 bytes are not UTF-8 and read as Latin-1\n", done.stdout)
+        self.assertEqual(self.scratch.read("sagmax.dat"),
+                         crlf("1:", "\"Caf\x82 - na\x8bve...\"", "", "", "Ren\x82 Fran\x87ois",
+                              "", "2:", "Se\xa4or \xa8qu\x82?", "", "", ""))
+
+
+class ImportFailures(ImportTestCase):
+    def assert_failed_and_unchanged(self, done, cause, status=1):
+        self.assertEqual((done.returncode, done.stderr.decode("latin-1")),
+                         (status, f"sagmax: {cause}\n"))
+        self.assertEqual(done.stdout, b"")
+        self.assert_no_temporary_file()
+
+    def test_failures_name_their_cause_and_change_nothing(self):
+        self.scratch.write("good.txt", b"A fine maxim.\n")
+        before = self.scratch.listing()
+        cases = [
+            (("good.txt", "missing.txt"), f"cannot open 'missing.txt': {NO_SUCH_FILE}"),
+            ((), "--import needs a file to read, or - for standard input"),
+        ]
+        for arguments, cause in cases:
+            with self.subTest(arguments=arguments):
+                self.assert_failed_and_unchanged(self.import_(*arguments), cause)
+                self.assertEqual(self.scratch.listing(), before)
+        # In a folder that is not the text folder, nothing is made, not even the header.
+        for name in ("sagmax.cfg", "sagmax.nfo"):
+            self.scratch.delete(name)
+        before = self.scratch.listing()
+        self.assert_failed_and_unchanged(self.import_("good.txt"),
+                                         f"cannot open 'sagmax.cfg': {NO_SUCH_FILE}")
+        self.assertEqual(self.scratch.listing(), before)
+
+    def test_standard_input(self):
+        done = self.import_("-", stdin=b"From a pipe.\n-- Plumber\n")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertTrue(self.scratch.read("sagmax.dat").endswith(
+            crlf("", "82:", "From a pipe.", "", "", "Plumber")))
+
+    @skip_on_windows("the test takes the write permission away as a Unix user")
+    def test_a_read_only_file_is_not_replaced(self):
+        self.scratch.write("good.txt", b"A fine maxim.\n")
+        os.chmod(self.scratch.file("sagmax.dat"), 0o444)
+        self.addCleanup(os.chmod, self.scratch.file("sagmax.dat"), 0o644)
+        before = self.scratch.listing()
+        prefix, uid, gid = unprivileged()
+        self.scratch.give_to(uid, gid)
+        self.assert_failed_and_unchanged(self.import_("good.txt", prefix=prefix),
+                                         "'sagmax.dat' is read-only; nothing was written")
+        self.assertEqual(self.scratch.listing(), before)
+
+    @skip_on_windows("it has no file-size limit")
+    def test_a_file_size_limit_leaves_both_files_as_they_were(self):
+        self.scratch.write("big.txt", b"".join(b"Maxim number %d.\n%%\n" % n for n in range(2000)))
+        before = self.scratch.listing()
+        limit = os.path.getsize(self.scratch.file("sagmax.dat")) // 1024 + 4
+        done = self.import_("big.txt", prefix=("sh", "-c", f'ulimit -f {limit} && exec "$0" "$@"'))
+        self.assertEqual(done.returncode, 1)
+        self.assertRegex(done.stderr, rb"^sagmax: cannot write '[^']*sagmax\.dat\.sagmax-tmp':"
+                                      rb" File too large\n\Z")
+        self.assertEqual(self.scratch.listing(), before)
+
+    @skip_on_windows("it has no mount namespaces")
+    @needs_tools("unshare")
+    def test_a_full_disk_leaves_both_files_as_they_were(self):
+        if os.geteuid() != 0:
+            self.skipTest("a small file system of its own needs root, in a mount namespace")
+        self.scratch.write("big.txt", b"".join(b"Maxim number %d.\n%%\n" % n for n in range(8000)))
+        # All of it inside a mount namespace of its own: the small tmpfs is never seen outside,
+        # and it goes with the namespace.
+        script = (
+            'set -e; mount -t tmpfs -o size=96k tmpfs disk; cp sagmax.cfg sagmax.dat sagmax.nfo disk;'
+            ' sha256sum disk/sagmax.cfg disk/sagmax.dat; cd disk;'
+            ' set +e; "$@" --import ../big.txt 2>../stderr; echo "status $?"; set -e;'
+            ' sha256sum sagmax.cfg sagmax.dat; ls -a')
+        os.mkdir(self.scratch.file("disk"))
+        done = subprocess.run(["unshare", "-m", "--propagation", "private", "sh", "-c", script,
+                               "sh", *command()], cwd=self.scratch.path,
+                              stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+        if done.returncode != 0 and b"status" not in done.stdout:
+            self.skipTest(f"no mount namespace here: {done.stderr.decode(errors='replace')}")
+        lines = done.stdout.decode().split("\n")
+        self.assertEqual(lines[2], "status 1")
+        self.assertEqual([line.split()[0] for line in lines[0:2]],
+                         [line.split()[0] for line in lines[3:5]])
+        self.assertEqual(sorted(lines[5:-1]), [".", "..", "sagmax.cfg", "sagmax.dat",
+                                               "sagmax.nfo"])
+        self.assertRegex(self.scratch.read("stderr"),
+                         rb"^sagmax: cannot write '[^']*sagmax\.dat\.sagmax-tmp': No space left"
+                         rb" on device\n\Z")
+
+    @skip_on_windows("the lock test holds the header with flock")
+    def test_a_break_while_waiting_for_the_lock_or_reading_input_changes_nothing(self):
+        self.scratch.write("good.txt", b"A fine maxim.\n")
+        before = self.scratch.listing()
+        with open(self.scratch.file("sagmax.nfo"), "rb") as header:
+            fcntl.flock(header, fcntl.LOCK_EX)
+            waiting = subprocess.Popen(command("--import", "good.txt"), cwd=self.scratch.path,
+                                       stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                       stderr=subprocess.PIPE, start_new_session=True)
+            time.sleep(0.5)
+            waiting.send_signal(signal.SIGINT)
+            out, err = waiting.communicate(timeout=30)
+        self.assertEqual((waiting.returncode, out, err), (
+            130, b"", b"sagmax: interrupted; sagmax.dat and sagmax.cfg left as they were\n"))
+        reading = subprocess.Popen(command("--import", "-"), cwd=self.scratch.path,
+                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE, start_new_session=True)
+        reading.stdin.write(b"Half a quote that never")
+        reading.stdin.flush()
+        time.sleep(0.5)
+        reading.send_signal(signal.SIGINT)
+        out, err = reading.communicate(timeout=30)
+        self.assertEqual(reading.returncode, 130, err)
+        self.assertEqual(self.scratch.listing(), before)
+
+
+@skip_on_windows("breaks and kills are POSIX signals")
+class ImportUnderSignals(ImportTestCase):
+    """A break or a kill at a random moment leaves the old files or the new ones, each whole."""
+
+    ROUNDS = 40
+
+    def setUp(self):
+        super().setUp()
+        self.scratch.write("big.txt", b"".join(
+            b"Maxim number %d, with a few more words.\n\t-- Sage %d\n%%\n" % (n, n)
+            for n in range(20000)))
+        self.old = self.both_files()
+        self.started = time.monotonic()
+        done = self.import_("big.txt")
+        self.seconds = time.monotonic() - self.started
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.new = self.both_files()
+        self.assertNotEqual(self.old, self.new)
+
+    def one_round(self, signal_number, delay):
+        self.scratch.write("sagmax.dat", self.old[0])
+        self.scratch.write("sagmax.cfg", self.old[1])
+        process = subprocess.Popen(command("--import", "big.txt"), cwd=self.scratch.path,
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.PIPE, start_new_session=True)
+        time.sleep(delay)
+        process.send_signal(signal_number)
+        _, err = process.communicate(timeout=60)
+        dat, cfg = self.both_files()
+        self.assertIn(dat, (self.old[0], self.new[0]), "a mix of old and new entries")
+        self.assertIn(cfg, (self.old[1], self.new[1]), "a mix of old and new configuration")
+        # Line 6 is replaced after the entries, never before.
+        if dat == self.old[0]:
+            self.assertEqual(cfg, self.old[1])
+        return process.returncode, err, dat == self.new[0]
+
+    def test_a_break_at_any_moment(self):
+        statuses = set()
+        for _ in range(self.ROUNDS):
+            status, err, done = self.one_round(signal.SIGINT, random.uniform(0, self.seconds))
+            statuses.add(status)
+            # A break in the moment before the program has set up its handler ends it as the
+            # system does, before it has touched anything.
+            self.assertIn(status, (0, 130, -signal.SIGINT), err)
+            self.assertEqual(done, status == 0, err)
+            self.assert_no_temporary_file()
+        self.assertIn(130, statuses)
+
+    def test_a_kill_at_any_moment(self):
+        for _ in range(self.ROUNDS):
+            status, _, _ = self.one_round(signal.SIGKILL, random.uniform(0, self.seconds))
+            self.assertIn(status, (0, -signal.SIGKILL))
+        # A temporary file a kill left behind is used again by the next import and then gone.
+        self.scratch.write("sagmax.dat", self.old[0])
+        self.scratch.write("sagmax.cfg", self.old[1])
+        done = self.import_("big.txt")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(self.both_files(), self.new)
+        self.assert_no_temporary_file()
+
+
+@unittest.skipUnless(REFERENCE, "no program built for this machine to compare with")
+class SameBytesAsTheBuildForThisMachine(ImportTestCase):
+    def test_the_import_writes_the_same_bytes(self):
+        sources = {
+            "web.txt": "\u201cCaf\u00e9\u201d \u2014 \u00fcber\u2026\nsecond\n\u2014 Ren\u00e9\n%\n"
+                       "b\bbo\bol\bld\tand   _\bu\n%\n\u263a \u4e2d\n".encode(),
+            "old.txt": "Se\xf1or\r\n\r\nOtro p\xe1rrafo.\r\n".encode("latin-1"),
+            "long.txt": b"".join(b"Maxim %d is a rather longer maxim that needs two lines of"
+                                 b" the box.\n  -- Someone, Book %d (1990)\n%%\n" % (n, n)
+                                 for n in range(300)),
+        }
+        outcomes = []
+        for program in (REFERENCE, None):
+            scratch = self.new_scratch()
+            for name, data in sources.items():
+                scratch.write(name, data)
+            arguments = ["--import", "--verbose", *sources]
+            line = [program, *arguments] if program else command(*arguments)
+            done = subprocess.run(line, cwd=scratch.path, stdin=subprocess.DEVNULL,
+                                  capture_output=True, timeout=120)
+            outcomes.append((done.returncode, done.stdout.replace(b"\r\n", b"\n"), done.stderr,
+                             scratch.read("sagmax.dat"), scratch.read("sagmax.cfg")))
+        self.assertEqual(outcomes[1], outcomes[0])
+
+
+if __name__ == "__main__":
+    unittest.main()

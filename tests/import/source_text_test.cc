@@ -1,0 +1,72 @@
+#include "import/source_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "text/utf8.h"
+
+namespace sagmax {
+namespace {
+
+std::string utf8Of(const std::u32string& line) {
+  std::string bytes;
+  for (const char32_t c : line) appendUtf8(bytes, c);
+  return bytes;
+}
+
+std::vector<std::string> linesOf(const SourceText& text) {
+  std::vector<std::string> lines;
+  for (const std::u32string& line : text.lines) lines.push_back(utf8Of(line));
+  return lines;
+}
+
+TEST(SourceText, CleansEachLine) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases{
+      {"bold overstrike", "b\bbo\bol\bld\bd", {"bold"}},
+      {"underline before the letter", "_\bw_\bo_\br_\bd", {"word"}},
+      {"underline after the letter", "w\b_o\b_", {"wo"}},
+      {"a backspace at the start", "\bx", {"x"}},
+      {"tab to one space", "a\tb", {"a b"}},
+      {"no-break, em and thin spaces to spaces",
+       "a\xC2\xA0"
+       "b\xE2\x80\x83"
+       "c\xE2\x80\x89"
+       "d",
+       {"a b c d"}},
+      {"controls and escapes dropped",
+       "a\x1b[5mb\x07\x7f"
+       "c",
+       {"a[5mbc"}},
+      {"combining accent dropped", "e\xCC\x81t\xC3\xA9", {"et\xC3\xA9"}},
+      {"byte-order mark dropped", "\xEF\xBB\xBFhi", {"hi"}},
+      {"zero-width space dropped",
+       "a\xE2\x80\x8B"
+       "b",
+       {"ab"}},
+      {"LF, CR LF and lone CR end lines", "a\nb\r\nc\rd", {"a", "b", "c", "d"}},
+      {"a last line end adds no line", "a\n", {"a"}},
+      {"blank lines stay", "a\n\nb\n", {"a", "", "b"}},
+  };
+  for (const Case& c : cases) {
+    const SourceText text = readSourceText(c.bytes);
+    EXPECT_EQ(linesOf(text), c.lines) << c.name;
+    EXPECT_EQ(text.latin1Bytes, 0u) << c.name;
+  }
+}
+
+TEST(SourceText, ReadsWhatIsNotUtf8AsLatin1AndCountsIt) {
+  // "Café déjà" as Latin-1, with one well-formed UTF-8 character among it.
+  const SourceText text = readSourceText("Caf\xE9 d\xE9j\xE0 \xC3\xBC");
+  EXPECT_EQ(linesOf(text), std::vector<std::string>{"Caf\xC3\xA9 d\xC3\xA9j\xC3\xA0 \xC3\xBC"});
+  EXPECT_EQ(text.latin1Bytes, 3u);
+}
+
+}  // namespace
+}  // namespace sagmax
