@@ -188,6 +188,8 @@ class Permissions(FaultTable):
              "cannot open 'sagmax.dat': Permission denied"),
         Case("unreadable configuration", chmod("sagmax.cfg", 0o000),
              "cannot open 'sagmax.cfg': Permission denied"),
+        Case("header that may be written but not read", chmod("sagmax.nfo", 0o200),
+             "cannot open 'sagmax.nfo': Permission denied"),
         Case("directory closed to new files", replace_screens_and_lock_directory,
              "cannot open 'ripscrn.dat': Permission denied", written=(MONO, ANSI)),
     ]
