@@ -19,29 +19,12 @@ if not emulated():
     ENDING_SIGNALS += (signal.SIGRTMIN, signal.SIGRTMAX)
 
 
-# Runs the program as a job-control shell runs a foreground job: in a process group of its
-# own that has the terminal, with a parent in the session that waits through any stop. (A
-# job in the shell's own group could not be stopped at all, its group being orphaned.)
-AS_A_FOREGROUND_JOB = """python3 -c '
-import os, signal, sys
-signal.signal(signal.SIGTTOU, signal.SIG_IGN)
-pid = os.fork()
-if pid == 0:
-    os.setpgid(0, 0)
-    os.tcsetpgrp(0, os.getpgrp())
-    with open(".pid", "w") as f:
-        f.write(str(os.getpid()))
-    os.execvp(sys.argv[1], sys.argv[1:])
-_, status = os.waitpid(pid, 0)
-os.tcsetpgrp(0, os.getpgrp())
-sys.exit(os.waitstatus_to_exitcode(status))
-' """ + shlex.join(COMMAND)
-
-
-# A small job-control shell: it runs the program as a foreground job, takes the terminal back
-# whenever the job stops, as a shell does, and on the test's word continues it in the
-# foreground ("fg") or the background ("bg"), as the comma-separated first argument lists.
-# It marks the n-th stop with a file .stopped-n and waits for the test's file .continue-n.
+# A small job-control shell. It runs the program as a foreground job: in a process group of its
+# own that has the terminal, with a parent in the session that waits through any stop. (A job
+# in the shell's own group could not be stopped at all, its group being orphaned.) Whenever the
+# job stops it takes the terminal back, as a shell does, and on the test's word continues the
+# job in the foreground ("fg") or the background ("bg"), as the comma-separated first argument
+# lists. It marks the n-th stop with a file .stopped-n and waits for the test's .continue-n.
 UNDER_JOB_CONTROL = """python3 -c '
 import os, signal, sys, time
 signal.signal(signal.SIGTTOU, signal.SIG_IGN)
@@ -160,21 +143,22 @@ class SignalsAtATerminal(unittest.TestCase):
         self.assertEqual(scratch.read("sagmono.asc"), b"")
 
     def test_a_stopped_run_gives_the_terminal_back_and_takes_it_again(self):
-        scratch, run = self.start(command=AS_A_FOREGROUND_JOB)
+        scratch, run = self.start(command=under_job_control("fg"))
         self.assertTrue(run.wait_for_text("Exiting SagMax."))
         pid = wait_for_pid(scratch)
         run_modes = run.terminal_modes()
         self.assertNotEqual(run_modes, run.recorded(".stty-before"))
 
         os.kill(pid, signal.SIGTSTP)
-        self.assertTrue(wait_for_state(pid, "T"), "the run stops")
+        self.assertTrue(wait_for(lambda: scratch.exists(".stopped-1")), "the run stops")
+        self.assertEqual(process_state(pid), "T")
         self.assertEqual(run.terminal_modes(), run.recorded(".stty-before"))
         self.assertTrue(run.cursor_visible())
 
-        os.kill(pid, signal.SIGCONT)
+        scratch.write(".continue-1", b"")
         self.assertTrue(wait_for_state(pid, "S"), "the run goes on")
-        self.assertEqual(run.terminal_modes(), run_modes)
-        self.assertFalse(run.cursor_visible())
+        self.assertTrue(wait_for(lambda: run.terminal_modes() == run_modes))
+        self.assertTrue(wait_for(lambda: not run.cursor_visible()), "the cursor is hidden again")
 
         self.assertTrue(run.wait_until_done())
         self.assertEqual(run.status(), 1)
