@@ -217,7 +217,8 @@ class Findings(unittest.TestCase):
                 self.assertEqual(run.returncode, 1, "the run itself fails in this folder")
                 self.assertEqual(done.returncode, 1, "\n".join(lines))
                 errors = [line for line in lines if line.startswith("sagmax.cfg:4: error: ")]
-                self.assertTrue(any('"locked"' in line for line in errors), "\n".join(lines))
+                # It names the folder, or the screen's path in it.
+                self.assertTrue(any("locked" in line for line in errors), "\n".join(lines))
                 self.assertFalse([line for line in lines if "not a folder" in line],
                                  "\n".join(lines))
                 if mode == 0o555:
