@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 
+#include "platform/break_signal.h"
 #include "platform/failure.h"
 #include "platform/terminal.h"
 
@@ -238,10 +239,14 @@ class PosixTerminal final : public Terminal {
   bool outputRedirected() const override { return !outputIsTerminal_; }
 
  private:
+  // A write that waits on a full pipe nobody reads, or a stalled logger, must never outlast
+  // the break key: the break interrupts the write, and from then on no write waits, so the
+  // break's own texts cannot hold the run either.
   static void writeAll(int descriptor, std::string_view bytes, const char* what) {
     const char* data = bytes.data();
     std::size_t size = bytes.size();
     while (size > 0) {
+      if (breakPressed() && !writableSoon(descriptor)) throw BreakRequested{};
       const ssize_t done = ::write(descriptor, data, size);
       if (done < 0) {
         if (errno == EINTR) continue;
@@ -250,6 +255,19 @@ class PosixTerminal final : public Terminal {
       data += done;
       size -= static_cast<std::size_t>(done);
     }
+  }
+
+  // True when a write to the descriptor can go ahead within a moment.
+  static bool writableSoon(int descriptor) {
+    constexpr int kGraceMilliseconds = 200;
+    struct pollfd wanted {};
+    wanted.fd = descriptor;
+    wanted.events = POLLOUT;
+    int ready;
+    do {
+      ready = ::poll(&wanted, 1, kGraceMilliseconds);
+    } while (ready < 0 && errno == EINTR);
+    return ready > 0 && (wanted.revents & POLLOUT) != 0;
   }
 
   bool inputIsTerminal_ = false;

@@ -95,6 +95,8 @@ ExitStatus BreakExit(OperatorConsole& console) {
     console.showBreak();
   } catch (const Failure&) {
     // Nowhere left to show the break texts; the status still says what happened.
+  } catch (const BreakRequested&) {
+    // The break texts would wait on output that nobody takes (a full pipe, say).
   }
   return ExitInterrupted;
 }

@@ -26,6 +26,9 @@ void RipScreenBuilder::checkHeader() const {
                   "wrong length");
   }
   header.close();
+  // The join reads the header: one that may be written but not read (mode 0200) fails here,
+  // before the first screen, rather than at the join with the screens and the body written.
+  openRead(headerName).close();
 }
 
 void RipScreenBuilder::writeBody(const Entry& entry) const {

@@ -26,8 +26,8 @@ struct RipScreenBuilder {
   // The length the header file must have.
   std::int64_t expectedHeaderLength = kExpectedHeaderLength;
 
-  // Fails unless the header file is exactly expectedHeaderLength bytes; a missing header is
-  // created empty and so fails too.
+  // Fails unless the header file is exactly expectedHeaderLength bytes and may be read; a
+  // missing header is created empty and so fails too.
   void checkHeader() const;
   // Writes the 10 body lines for entry to the body file.
   void writeBody(const Entry& entry) const;

@@ -31,6 +31,8 @@ TEST(CheckReportTest, QuotedTextShowsSpacesAndEscapesControlBytes) {
   EXPECT_EQ(quotedText(" sagrip.rip "), "\" sagrip.rip \"");
   EXPECT_EQ(quotedText(""), "\"\"");
   EXPECT_EQ(quotedText("a\tb\x1b[0m\x7f"), "\"a\\x09b\\x1B[0m\\x7F\"");
+  // The last control byte is escaped and the space after it is not.
+  EXPECT_EQ(quotedText("\x1f\x20"), "\"\\x1F \"");
   // Code-page-437 bytes above 7F stay as they are.
   EXPECT_EQ(quotedText("\xB3\xC4"), "\"\xB3\xC4\"");
 }

@@ -206,6 +206,11 @@ TEST(ConfigCheckTest, EntryCountShowsHowItWasWritten) {
        "",
        {"entry count 0, written \"\"",
         "warning: an entry count of 0 makes every run pick entry 1"}},
+      {-1,
+       "-1",
+       {"entry count -1",
+        "warning: a negative entry count makes runs pick from 0 to 1, and keys such "
+        "as \"-1:\" match no ordinary entry"}},
       {-5,
        "-5",
        {"entry count -5",

@@ -198,6 +198,10 @@ TEST(EntryScanTest, ReportsEachMistakeAtItsLine) {
         "sagmax.dat:5: warning: line \"-0:\" reads like a key, but no run matches it; the key "
         "of entry 0 is \"0:\"",
         "sagmax.dat: 1 entry found, numbered 1", "sagmax.dat: a run picks from 1"}},
+      {"text line that looks like a key and is none",
+       {"1:", "017:", "b", "c", "d"},
+       1,
+       {"sagmax.dat: 1 entry found, numbered 1", "sagmax.dat: a run picks from 1"}},
       {"entry cut short by the end of the file",
        {"1:", "a", "b", "c", "d", "2:", "e"},
        2,

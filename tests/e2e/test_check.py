@@ -187,18 +187,57 @@ class Findings(unittest.TestCase):
                 self.assertEqual(after, before)
 
     @skip_on_windows("POSIX permissions, and setpriv to run as a user whom they bind")
-    def test_not_writable_folder_is_an_error(self):
+    def test_a_folder_no_new_file_can_be_made_in_is_an_error_as_the_run_fails(self):
+        # 0555 takes the right to write away; 0666 the right to search, without which no file
+        # can be made in the folder either.
         prefix, uid, gid = unprivileged()
+
+        def check_and_run(mode):
+            scratch = Scratch()
+            try:
+                os.mkdir(scratch.file("locked"))
+                scratch.write("sagmax.cfg", config(ansiPath="locked/sagansi.ans"))
+                scratch.give_to(uid, gid)
+                os.chmod(scratch.file("locked"), mode)
+                done = check(scratch.path, prefix=prefix)
+                run = subprocess.run([*prefix, *COMMAND], cwd=scratch.path,
+                                     stdin=subprocess.DEVNULL, capture_output=True,
+                                     start_new_session=True, timeout=60)
+                return done, run
+            finally:
+                os.chmod(scratch.file("locked"), 0o700)
+                scratch.remove()
+
+        for mode, outcome in run_concurrently(check_and_run, (0o555, 0o666)):
+            with self.subTest(mode=oct(mode)):
+                if isinstance(outcome, Exception):
+                    raise outcome
+                done, run = outcome
+                lines = report_lines(done)
+                self.assertEqual(run.returncode, 1, "the run itself fails in this folder")
+                self.assertEqual(done.returncode, 1, "\n".join(lines))
+                errors = [line for line in lines if line.startswith("sagmax.cfg:4: error: ")]
+                # It names the folder, or the screen's path in it.
+                self.assertTrue(any("locked" in line for line in errors), "\n".join(lines))
+                self.assertFalse([line for line in lines if "not a folder" in line],
+                                 "\n".join(lines))
+                if mode == 0o555:
+                    self.assertIn('sagmax.cfg:4: error: the folder "locked" is not writable; every'
+                                  " run fails writing the ANSI screen", lines)
+
+    @skip_on_windows("a symbolic link to a folder needs rights a Windows user seldom has")
+    def test_a_folder_reached_through_a_symbolic_link_is_a_folder(self):
         scratch = Scratch()
         self.addCleanup(scratch.remove)
-        os.mkdir(scratch.file("locked"))
-        scratch.write("sagmax.cfg", config(ansiPath="locked/sagansi.ans"))
-        scratch.give_to(uid, gid)
-        os.chmod(scratch.file("locked"), 0o555)
-        done = check(scratch.path, prefix=prefix)
-        self.assertEqual(done.returncode, 1)
-        self.assertIn('sagmax.cfg:4: error: the folder "locked" is not writable; every run fails'
-                      " writing the ANSI screen", report_lines(done))
+        os.mkdir(scratch.file("screens"))
+        os.symlink("screens", scratch.file("linked"))
+        scratch.write("sagmax.cfg", config(ansiPath="linked/sagansi.ans"))
+        done = check(scratch.path)
+        lines = report_lines(done)
+        self.assertEqual((done.returncode, done.stderr), (0, b""), "\n".join(lines))
+        self.assertFalse([line for line in lines if "not a folder" in line or ": error: " in line],
+                         "\n".join(lines))
+        self.assertEqual(lines[-1], "sagmax --check: 0 errors, 0 warnings")
 
 
 class SampleFiles(ScratchTestCase):

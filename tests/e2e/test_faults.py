@@ -4,11 +4,12 @@ run, files that vanish between runs, and signals during the error exit's pause."
 import dataclasses
 import os
 import signal
+import subprocess
 import time
 import typing
 import unittest
 
-from harness import (BANNER, BLANKS_AROUND_COPY, ERROR_NOTICE, NO_SUCH_DIRECTORY, NO_SUCH_FILE,
+from harness import (BANNER, BLANKS_AROUND_COPY, COMMAND, ERROR_NOTICE, NO_SUCH_DIRECTORY, NO_SUCH_FILE,
                      Scratch, StartedRun, changes, config, crlf, on_windows, run_concurrently,
                      run_prepared, run_without_terminal, sample_config, skip_on_windows,
                      system_reason, unprivileged)
@@ -94,6 +95,9 @@ def make_directory(name):
 
 # Runs the program under a file-size limit of 0 blocks, as `ulimit -f 0` in a shell would.
 NO_FILE_SIZE = ("sh", "-c", 'ulimit -f 0 && exec "$0" "$@"')
+# A limit of one block (512 bytes), which falls inside the MONO screen: the screen's write is
+# cut short first, and only the write after it fails.
+ONE_BLOCK_FILE_SIZE = ("sh", "-c", 'ulimit -f 1 && exec "$0" "$@"')
 
 
 class FaultTable(unittest.TestCase):
@@ -160,6 +164,9 @@ class RefusedPaths(FaultTable):
         Case("file-size limit of 0", lambda scratch: None,
              f"cannot write '{MONO}': File too large", written=(MONO,), prefix=NO_FILE_SIZE,
              not_on_windows="it has no file-size limit"),
+        Case("file-size limit inside the MONO screen", lambda scratch: None,
+             f"cannot write '{MONO}': File too large", written=(MONO,),
+             prefix=ONE_BLOCK_FILE_SIZE, not_on_windows="it has no file-size limit"),
         # The banner is the first thing written, so the run fails before any file is opened.
         Case("standard output on a full device", lambda scratch: None,
              "cannot write to standard output: No space left on device", printed=None,
@@ -181,6 +188,8 @@ class Permissions(FaultTable):
              "cannot open 'sagmax.dat': Permission denied"),
         Case("unreadable configuration", chmod("sagmax.cfg", 0o000),
              "cannot open 'sagmax.cfg': Permission denied"),
+        Case("header that may be written but not read", chmod("sagmax.nfo", 0o200),
+             "cannot open 'sagmax.nfo': Permission denied"),
         Case("directory closed to new files", replace_screens_and_lock_directory,
              "cannot open 'ripscrn.dat': Permission denied", written=(MONO, ANSI)),
     ]
@@ -305,6 +314,40 @@ class NoWaitWithoutEnd(unittest.TestCase):
                 self.assertLess(seconds_after_signal, 2.0)
                 self.assertTrue(run.stdout.endswith(b"*Break*\r\n"), run.stdout)
                 self.assertEqual(run.stderr, cause)
+
+    def test_the_break_key_ends_a_run_stuck_on_a_full_standard_output(self):
+        # Standard output is a pipe that is full before the run starts and that nobody empties,
+        # as a stalled logger's would be: the banner's first line must wait.
+        reader, writer = os.pipe()
+        self.addCleanup(os.close, reader)
+        self.addCleanup(os.close, writer)
+        os.set_blocking(writer, False)
+        try:
+            while True:
+                os.write(writer, b"x" * 4096)
+        except BlockingIOError:
+            pass
+        os.set_blocking(writer, True)
+        scratch = Scratch()
+        self.addCleanup(scratch.remove)
+        process = subprocess.Popen(COMMAND, cwd=scratch.path, stdin=subprocess.DEVNULL,
+                                   stdout=writer, stderr=subprocess.PIPE,
+                                   start_new_session=True)
+        self.addCleanup(process.kill)
+        time.sleep(1)
+        self.assertIsNone(process.poll(), "the run did not wait on its standard output")
+        sent = time.monotonic()
+        process.send_signal(signal.SIGINT)
+        try:
+            _, stderr = process.communicate(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.fail("the break key did not end a run stuck on its standard output")
+        self.assertLess(time.monotonic() - sent, 2.0)
+        self.assertEqual(process.returncode, 130)
+        # The interrupted write is no failure of its own: no cause such as "Interrupted system
+        # call" may reach standard error.
+        self.assertEqual(stderr, b"")
+        self.assertFalse(scratch.exists(MONO))
 
     def test_a_screen_may_go_to_a_character_device(self):
         scratch = Scratch()

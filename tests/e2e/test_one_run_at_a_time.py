@@ -64,13 +64,33 @@ class OneRunAtATime(unittest.TestCase):
         self.assertTrue(failing.wait_for_output(b"Exiting SagMax.\r\n"))
         waiting = StartedRun(scratch.path)
         self.addCleanup(waiting.kill)
-        failed = failing.finish()
-        good = waiting.finish()
+        # Both are waited for at once, so the waiting run's time is taken when it really ends,
+        # not when the failing one has.
+        with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
+            failed, good = pool.map(StartedRun.finish, (failing, waiting))
         self.assertEqual(failed.status, 1)
         self.assertEqual((good.status, good.stderr), (0, b""))
         # The second run could not start its screens until the first had paused its 5 s.
         self.assertGreater(good.seconds, 4.0)
         self.assertEqual(len(scratch.read("sagrip.rip")), len(HEADER) + BODY_LENGTH)
+
+    @skip_on_windows("its runs lock the header in a way this test cannot take part in")
+    def test_a_waiting_run_writes_no_screen_before_its_turn(self):
+        scratch = Scratch()
+        self.addCleanup(scratch.remove)
+        with open(scratch.file("sagmax.nfo"), "rb") as header:
+            # The test stands in for a run that holds the directory.
+            fcntl.flock(header, fcntl.LOCK_EX)
+            waiting = StartedRun(scratch.path)
+            self.addCleanup(waiting.kill)
+            self.assertTrue(waiting.wait_for_output(b"Thanks!\r\n"))
+            time.sleep(0.5)
+            self.assertIsNone(waiting.process.poll(), "the run did not wait for its turn")
+            written = [name for name in ("sagmono.asc", "sagansi.ans", "sagrip.rip",
+                                         "ripscrn.dat") if scratch.exists(name)]
+        self.assertEqual(written, [])
+        run = waiting.finish()
+        self.assertEqual((run.status, run.stderr), (0, b""))
 
 
 if __name__ == "__main__":

@@ -2,11 +2,12 @@
 the screens, and the error exit's pause and cause line."""
 
 import re
+import signal
 import unittest
 
 from harness import (BANNER, BLANKS_AFTER_COPY, BLANKS_AROUND_COPY, CRLF, ERROR_NOTICE, ESC,
-                     NO_SUCH_FILE, STATUS, ScratchTestCase, config, crlf, run_concurrently, run_without_terminal,
-                     sample_config)
+                     NO_SUCH_FILE, STATUS, Scratch, ScratchTestCase, StartedRun, config, crlf,
+                     on_windows, run_concurrently, run_without_terminal, sample_config)
 
 B3 = b"\xb3"
 BODY_LENGTH = 327
@@ -198,6 +199,49 @@ class KnownEntry(ScratchTestCase, ScreenChecks):
         lines = screen_lines(self.scratch.read(sample_config()["monoPath"]))
         for number in (10, 11, 12, 14):
             self.assertEqual(lines[number - 1][17:], B3 + b" " * 57 + B3, f"line {number}")
+
+
+def end_a_run(case):
+    """Runs sagmax once as the case says; gives its exit status."""
+    _, sample, signal_number = case
+    scratch = Scratch(sample=sample)
+    try:
+        started = StartedRun(scratch.path)
+        try:
+            if signal_number is not None:
+                if not started.wait_for_output(b"Exiting SagMax.\r\n"):
+                    raise AssertionError("the error notice never came")
+                started.send(signal_number)
+            return started.finish().status
+        finally:
+            started.kill()
+    finally:
+        scratch.remove()
+
+
+class ExitStatus(unittest.TestCase):
+    """Batch files, cron mail and BBS events test these numbers: they must never move."""
+
+    # how the run ends, whether it has the sample files, the signal sent in the error pause
+    CASES = [
+        ("good run", True, None, 0),
+        ("error exit", False, None, 1),
+    ]
+    if not on_windows():
+        CASES += [
+            ("break key", False, signal.SIGINT, 130),
+            ("ended by SIGTERM", False, signal.SIGTERM, 128 + 15),
+            ("ended by SIGUSR1", False, signal.SIGUSR1, 128 + 10),
+        ]
+
+    def test_each_way_of_ending_gives_its_own_status(self):
+        cases = [case[:3] for case in self.CASES]
+        for (name, _, _, status), (_, outcome) in zip(self.CASES,
+                                                      run_concurrently(end_a_run, cases)):
+            with self.subTest(name):
+                if isinstance(outcome, Exception):
+                    raise outcome
+                self.assertEqual(outcome, status)
 
 
 class ErrorExitWithoutTerminal(ScratchTestCase):

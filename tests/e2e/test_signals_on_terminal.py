@@ -1,5 +1,6 @@
 """Signals that end or stop a run at a real terminal: the terminal is always given back."""
 
+import fcntl
 import os
 import shlex
 import signal
@@ -15,26 +16,56 @@ ENDING_SIGNALS = (signal.SIGQUIT, signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM
 # QEMU's user-mode emulator keeps the lowest real-time signals for itself and hands the guest
 # others in their place, so a real-time signal is sent only to a program that runs natively.
 if not emulated():
-    ENDING_SIGNALS += (signal.SIGRTMIN,)
+    ENDING_SIGNALS += (signal.SIGRTMIN, signal.SIGRTMAX)
 
 
-# Runs the program as a job-control shell runs a foreground job: in a process group of its
-# own that has the terminal, with a parent in the session that waits through any stop. (A
-# job in the shell's own group could not be stopped at all, its group being orphaned.)
-AS_A_FOREGROUND_JOB = """python3 -c '
-import os, signal, sys
+# A small job-control shell. It runs the program as a foreground job: in a process group of its
+# own that has the terminal, with a parent in the session that waits through any stop. (A job
+# in the shell's own group could not be stopped at all, its group being orphaned.) Whenever the
+# job stops it takes the terminal back, as a shell does, and on the test's word continues the
+# job in the foreground ("fg") or the background ("bg"), as the comma-separated first argument
+# lists. It marks the n-th stop with a file .stopped-n and waits for the test's .continue-n.
+UNDER_JOB_CONTROL = """python3 -c '
+import os, signal, sys, time
 signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+actions = sys.argv[1].split(",")
 pid = os.fork()
 if pid == 0:
     os.setpgid(0, 0)
     os.tcsetpgrp(0, os.getpgrp())
     with open(".pid", "w") as f:
         f.write(str(os.getpid()))
-    os.execvp(sys.argv[1], sys.argv[1:])
-_, status = os.waitpid(pid, 0)
+    os.execvp(sys.argv[2], sys.argv[2:])
+stops = 0
+while True:
+    _, status = os.waitpid(pid, os.WUNTRACED)
+    if not os.WIFSTOPPED(status):
+        break
+    os.tcsetpgrp(0, os.getpgrp())
+    stops += 1
+    open(".stopped-%d" % stops, "w").close()
+    while not os.path.exists(".continue-%d" % stops):
+        time.sleep(0.02)
+    if actions[stops - 1] == "fg":
+        os.tcsetpgrp(0, pid)
+    os.kill(pid, signal.SIGCONT)
 os.tcsetpgrp(0, os.getpgrp())
 sys.exit(os.waitstatus_to_exitcode(status))
-' """ + shlex.join(COMMAND)
+' """
+
+
+def under_job_control(*actions):
+    """The command that runs the program under the job-control shell above."""
+    return UNDER_JOB_CONTROL + shlex.join([",".join(actions), *COMMAND])
+
+
+def wait_for(condition, timeout=5):
+    deadline = time.monotonic() + timeout
+    while not condition():
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(0.02)
+    return True
 
 
 def wait_for_pid(scratch, timeout=5):
@@ -112,25 +143,85 @@ class SignalsAtATerminal(unittest.TestCase):
         self.assertEqual(scratch.read("sagmono.asc"), b"")
 
     def test_a_stopped_run_gives_the_terminal_back_and_takes_it_again(self):
-        scratch, run = self.start(command=AS_A_FOREGROUND_JOB)
+        scratch, run = self.start(command=under_job_control("fg"))
         self.assertTrue(run.wait_for_text("Exiting SagMax."))
         pid = wait_for_pid(scratch)
         run_modes = run.terminal_modes()
         self.assertNotEqual(run_modes, run.recorded(".stty-before"))
 
         os.kill(pid, signal.SIGTSTP)
-        self.assertTrue(wait_for_state(pid, "T"), "the run stops")
+        self.assertTrue(wait_for(lambda: scratch.exists(".stopped-1")), "the run stops")
+        self.assertEqual(process_state(pid), "T")
         self.assertEqual(run.terminal_modes(), run.recorded(".stty-before"))
         self.assertTrue(run.cursor_visible())
 
-        os.kill(pid, signal.SIGCONT)
+        scratch.write(".continue-1", b"")
         self.assertTrue(wait_for_state(pid, "S"), "the run goes on")
-        self.assertEqual(run.terminal_modes(), run_modes)
-        self.assertFalse(run.cursor_visible())
+        self.assertTrue(wait_for(lambda: run.terminal_modes() == run_modes))
+        self.assertTrue(wait_for(lambda: not run.cursor_visible()), "the cursor is hidden again")
 
         self.assertTrue(run.wait_until_done())
         self.assertEqual(run.status(), 1)
         self.assertTerminalGivenBack(run)
+
+    def test_a_second_break_at_hit_any_key_still_gives_the_terminal_back(self):
+        _, run = self.start()
+        self.assertTrue(run.wait_for_text("Exiting SagMax."))
+        run.send("C-c")
+        self.assertTrue(run.wait_for_text("Hit any key to return to system"))
+        # The break key once more, where a caller might press it again instead of a key: the
+        # handler must still be there, so the run ends its own way and not by the signal.
+        run.send("C-c")
+        # A run killed by SIGINT takes the script's shell with it, so nothing marks the end.
+        self.assertTrue(run.wait_until_done(), "the second break killed the run")
+        self.assertEqual(run.status(), 130)
+        self.assertTerminalGivenBack(run)
+
+    def start_waiting_for_the_lock(self, *actions):
+        """Starts a run under job control that waits for the directory's lock, which the test
+        holds until it calls the returned function: a long, steady time in which to stop and
+        continue it."""
+        scratch, run = self.start(sample=True, command=under_job_control(*actions))
+        header = open(scratch.file("sagmax.nfo"), "rb")
+        self.addCleanup(header.close)
+        fcntl.flock(header, fcntl.LOCK_EX)
+        self.assertTrue(run.wait_for_text("Thanks!"))
+        return scratch, run, wait_for_pid(scratch), header.close
+
+    def stop(self, scratch, run, stops):
+        run.send("C-z")
+        self.assertTrue(wait_for(lambda: scratch.exists(f".stopped-{stops}")), "the run stops")
+
+    def test_each_stop_gives_the_terminal_back_and_each_fg_takes_it_again(self):
+        scratch, run, pid, release = self.start_waiting_for_the_lock("fg", "fg")
+        run_modes = run.terminal_modes()
+        self.assertNotEqual(run_modes, run.recorded(".stty-before"))
+        for stops in (1, 2):
+            with self.subTest(stop=stops):
+                self.stop(scratch, run, stops)
+                self.assertEqual(run.terminal_modes(), run.recorded(".stty-before"))
+                self.assertTrue(run.cursor_visible())
+                scratch.write(f".continue-{stops}", b"")
+                self.assertTrue(wait_for(lambda: run.terminal_modes() == run_modes),
+                                "the run takes its modes again")
+                self.assertTrue(wait_for(lambda: not run.cursor_visible()))
+        release()
+        self.assertTrue(run.wait_until_done())
+        self.assertEqual(run.status(), 0)
+        self.assertTerminalGivenBack(run)
+
+    def test_a_run_continued_in_the_background_leaves_the_shell_its_modes(self):
+        scratch, run, pid, release = self.start_waiting_for_the_lock("bg")
+        self.stop(scratch, run, 1)
+        scratch.write(".continue-1", b"")
+        self.assertTrue(wait_for_state(pid, "S"), "the run goes on")
+        # Time for a wrong tcsetattr to land.
+        time.sleep(0.5)
+        self.assertEqual(run.terminal_modes(), run.recorded(".stty-before"))
+        release()
+        self.assertTrue(run.wait_until_done())
+        self.assertEqual(run.status(), 0)
+        self.assertEqual(run.recorded(".stty-after"), run.recorded(".stty-before"))
 
     def test_a_run_in_the_background_is_never_stopped_and_leaves_the_modes_alone(self):
         # Job control on, so that "&" puts the run in a process group of its own, away from

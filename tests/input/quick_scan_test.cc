@@ -80,11 +80,24 @@ std::string randomEntryFile(std::mt19937& random, std::size_t size) {
   return bytes;
 }
 
-// One thing outside the ordinary case, put somewhere in bytes: a NUL, a Ctrl-Z, a line near or
-// past the reader's limit, or the end of the file in the middle of an entry.
+// One thing outside the ordinary case, put somewhere in bytes: a NUL, a Ctrl-Z, one close after
+// a key, a line near or past the reader's limit, or the end of the file in the middle of an
+// entry.
 std::string withOneRareThing(std::mt19937& random, std::string bytes) {
   const std::size_t at = bytes.empty() ? 0 : random() % bytes.size();
-  switch (random() % 5) {
+  switch (random() % 6) {
+    case 5: {
+      // Within a mark block or two of a key's colon, where the key's line and its entry's
+      // lines are tested byte by byte: often as the end of the key's line, after spaces that
+      // may carry it into the next block.
+      const std::size_t key = bytes.find("1:", at);
+      if (key == std::string::npos) return bytes.insert(at, 1, '\x1A');
+      const std::size_t lineEnd = bytes.find_first_of("\r\n", key);
+      if (random() % 2 == 0 && lineEnd != std::string::npos) {
+        return bytes.insert(lineEnd, std::string(random() % 70, ' ') + '\x1A');
+      }
+      return bytes.insert(std::min(bytes.size(), key + 2 + random() % 100), 1, '\x1A');
+    }
     case 0:
       return bytes.insert(at, 1, '\0');
     case 1: {
@@ -143,6 +156,51 @@ TEST(QuickScanTest, FindsWhatTheLineByLineScanFinds) {
               << "the quick scan answered where the reader fails with \"" << failure << "\"";
         } else if (got) {
           EXPECT_EQ(fieldsOf(*got), fieldsOf(*want));
+        }
+      }
+    }
+  }
+}
+
+// A Ctrl-Z ends the file wherever it stands, so a Ctrl-Z on the key's line or in one of the four
+// lines after it leaves the entry short, which the reader reports; the quick scan must never
+// show an entry there. Lines of other lengths before the key move it across the mark blocks.
+TEST(QuickScanTest, ACtrlZAtAnyOffsetNearTheKeyEndsTheFileThere) {
+  const std::string entry = "17:" + std::string(70, ' ') + "\r\nfirst\r\nsecond\r\nthird\r\nby\r\n";
+  const std::size_t entryEnd = entry.size();
+  // A Ctrl-Z past this ends the attribution's line early, but the entry has its four lines.
+  const std::size_t attributionStart = entryEnd - 4;
+  ScratchDir dir;
+  int files = 0;
+  for (std::size_t lead = 0; lead < 64; lead += 9) {
+    const std::string before = "16:\r\na\r\nb\r\nc\r\n" + std::string(lead, 'd') + "\r\n";
+    for (std::size_t at = 3; at <= entryEnd; ++at) {
+      std::string bytes = before + entry;
+      bytes.insert(before.size() + at, 1, '\x1A');
+      // A new file each time: emptying the last one again costs the filesystem far more.
+      const std::string fileName = dir.write(std::to_string(++files) + ".dat", bytes);
+      SCOPED_TRACE("lead " + std::to_string(lead) + ", Ctrl-Z " + std::to_string(at) +
+                   " bytes into the key's line");
+      std::optional<Entry> want;
+      std::string failure;
+      try {
+        want = lookUpLineByLine(fileName, "17:");
+      } catch (const Failure& f) {
+        failure = f.reason();
+      }
+      if (at <= attributionStart) {
+        ASSERT_EQ(failure, "input past end");
+      } else {
+        ASSERT_TRUE(want.has_value());
+      }
+      for (const MarkPath path : BlockMarker::markPaths()) {
+        SCOPED_TRACE(markPathName(path));
+        const std::optional<Entry> got = quickLookUp(fileName, "17:", path);
+        if (want) {
+          ASSERT_TRUE(got.has_value());
+          EXPECT_EQ(fieldsOf(*got), fieldsOf(*want));
+        } else {
+          ASSERT_FALSE(got.has_value()) << "the quick scan showed an entry the file cut short";
         }
       }
     }

@@ -146,6 +146,19 @@ TEST(CreateOwn, LeavesAnEmptyFileAsItIs) {
   EXPECT_EQ(status.st_mtim.tv_sec, 1000000000);
 }
 
+// The root folders of two filesystems often share an inode number (1 for /proc and /sys on
+// Linux), so only the device tells them apart.
+TEST(SameFile, FilesWithOneInodeNumberOnTwoDevicesAreTwoFiles) {
+  struct stat proc {};
+  struct stat sys {};
+  if (::stat("/proc", &proc) != 0 || ::stat("/sys", &sys) != 0 || proc.st_ino != sys.st_ino ||
+      proc.st_dev == sys.st_dev) {
+    GTEST_SKIP() << "/proc and /sys do not share an inode number here";
+  }
+  EXPECT_FALSE(sameFile("/proc", "/sys"));
+  EXPECT_TRUE(sameFile("/proc", "/proc/."));
+}
+
 TEST(TryLock, OneHolderAtATimeUntilItsFileIsClosed) {
   ScratchDir dir;
   const std::string name = dir.write("sagmax.nfo", "header");

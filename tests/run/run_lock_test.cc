@@ -66,6 +66,15 @@ TEST_F(RunLockTest, GivesUpAfterSixtySecondsNamingTheOtherRun) {
   EXPECT_EQ(terminal_.elapsed, 60s);
 }
 
+// A limit that is no whole number of the waiting run's looks: the last sleep is cut short, so
+// the wait never runs past its limit.
+TEST_F(RunLockTest, GivesUpAtALimitBetweenTwoLooks) {
+  File other = otherRun();
+  EXPECT_THROW(takeRunLock(terminal_, header_, 50ms), Failure);
+  EXPECT_EQ(terminal_.elapsed, 50ms);
+  EXPECT_EQ(terminal_.sleeps, 3);
+}
+
 TEST_F(RunLockTest, TakesItsTurnWhenTheOtherRunEnds) {
   std::optional<File> other = otherRun();
   terminal_.onSleep = [&](int sleeps) {
