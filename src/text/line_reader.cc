@@ -79,6 +79,7 @@ bool TextLineReader::refill(std::size_t wanted) {
     // Unread bytes move to the front so a look-ahead across a refill still sees them.
     if (position_ > 0) {
       std::memmove(buffer_.get(), buffer_.get() + position_, size_ - position_);
+      bufferOffset_ += static_cast<std::int64_t>(position_);
       size_ -= position_;
       position_ = 0;
     }
@@ -102,6 +103,7 @@ int TextLineReader::peek(std::size_t offset) {
 
 void TextLineReader::endAtCtrlZ() {
   // Nothing after a Ctrl-Z is ever read.
+  ctrlZOffset_ = bufferOffset_ + static_cast<std::int64_t>(position_);
   position_ = size_ = 0;
   endOfFile_ = true;
 }
@@ -124,7 +126,10 @@ void TextLineReader::readLine(std::string& line) {
   if (atEnd()) throw Failure("cannot read " + quoted(file_.name()), "input past end");
   for (;;) {
     // A last line without an end is delivered like any other.
-    if (!fill()) return;
+    if (!fill()) {
+      lastLineEnd_ = LineEnd::kEndOfFile;
+      return;
+    }
     const char* begin = buffer_.get() + position_;
     const char* end = buffer_.get() + size_;
     const char* stop = findLineByte(begin, end);
@@ -141,14 +146,20 @@ void TextLineReader::readLine(std::string& line) {
         ++position_;
         continue;
       case kCtrlZ:
+        lastLineEnd_ = LineEnd::kCtrlZ;
         endAtCtrlZ();
         return;
       case kCr:
         ++position_;
-        if (peek() == kLf) ++position_;
+        lastLineEnd_ = LineEnd::kCr;
+        if (peek() == kLf) {
+          ++position_;
+          lastLineEnd_ = LineEnd::kCrLf;
+        }
         return;
       default:  // A lone LF.
         ++position_;
+        lastLineEnd_ = LineEnd::kLf;
         return;
     }
   }

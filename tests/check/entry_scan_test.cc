@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "check/check_report.h"
+#include "check/file_check.h"
 #include "check/pick_range.h"
 #include "input/entry.h"
 #include "input/entry_file.h"
@@ -29,6 +30,16 @@ std::vector<std::string> readerLines(const std::string& path) {
   return lines;
 }
 
+// The run's own lookup of number's key; nothing when the run fails there.
+std::optional<Entry> lookUpNumber(const std::string& path, int number) {
+  try {
+    return EntryFile{path}.lookUp(entryKey(static_cast<float>(number)));
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.reason(), "input past end");
+    return std::nullopt;
+  }
+}
+
 // For every number from a few below the pick range to a few above it, what the scan says a run
 // shows must be what EntryFile::lookUp, the run's own lookup, returns for that number's key.
 void expectScanAgreesWithLookUp(const std::string& bytes, std::int16_t entryCount) {
@@ -37,33 +48,28 @@ void expectScanAgreesWithLookUp(const std::string& bytes, std::int16_t entryCoun
   const std::vector<std::string> lines = readerLines(path);
   CheckReport report([](std::string_view) {});
   EntryScan scan("sagmax.dat", entryCount, report);
-  for (const std::string& line : lines) scan.addLine(line);
-  scan.finish();
+  scanEntryFile(path, scan);
 
   const PickRange range = pickRange(entryCount);
   for (int number = range.lowest - 3; number <= range.highest + 3; ++number) {
     SCOPED_TRACE("number " + std::to_string(number));
-    const std::string key = entryKey(static_cast<float>(number));
-    Entry entry;
-    try {
-      entry = EntryFile{path}.lookUp(key);
-    } catch (const Failure& failure) {
-      EXPECT_EQ(failure.reason(), "input past end");
+    const std::optional<Entry> entry = lookUpNumber(path, number);
+    if (!entry) {
       EXPECT_TRUE(scan.failsAtEnd(number)) << "the lookup fails, the scan does not say so";
       continue;
     }
     EXPECT_FALSE(scan.failsAtEnd(number));
     const std::uint64_t keyLine = scan.shownKeyLine(number);
     if (keyLine == 0) {
-      EXPECT_EQ(entry.text1 + entry.text2 + entry.text3 + entry.attribution, "")
+      EXPECT_EQ(entry->text1 + entry->text2 + entry->text3 + entry->attribution, "")
           << "the lookup found an entry the scan did not";
       continue;
     }
     ASSERT_LE(keyLine + 4, lines.size());
-    EXPECT_EQ(entry.text1, lines[keyLine]);
-    EXPECT_EQ(entry.text2, lines[keyLine + 1]);
-    EXPECT_EQ(entry.text3, lines[keyLine + 2]);
-    EXPECT_EQ(entry.attribution, lines[keyLine + 3]);
+    EXPECT_EQ(entry->text1, lines[keyLine]);
+    EXPECT_EQ(entry->text2, lines[keyLine + 1]);
+    EXPECT_EQ(entry->text3, lines[keyLine + 2]);
+    EXPECT_EQ(entry->attribution, lines[keyLine + 3]);
   }
 }
 
@@ -127,17 +133,24 @@ TEST(EntryScanTest, AgreesWithTheLookUpOnShuffledFiles) {
   }
 }
 
-// The report lines for the scan of lines with the given entry count, or none.
-std::vector<std::string> scanReport(const std::vector<std::string>& lines,
-                                    std::optional<std::int16_t> entryCount,
-                                    const std::optional<Failure>& stop = std::nullopt) {
+// The report on an entry file of bytes, checked for the given entry count, or for none.
+std::vector<std::string> fileReport(const std::string& bytes,
+                                    std::optional<std::int16_t> entryCount) {
+  ScratchDir dir;
+  const std::string path = dir.write("sagmax.dat", bytes);
   std::vector<std::string> said;
   CheckReport report([&](std::string_view line) { said.emplace_back(line); });
   EntryScan scan("sagmax.dat", entryCount, report);
-  for (const std::string& line : lines) scan.addLine(line);
-  if (stop) scan.stopAt(*stop);
-  scan.finish();
+  scanEntryFile(path, scan);
   return said;
+}
+
+// The report on a file of these lines, each ended with CR LF.
+std::vector<std::string> scanReport(const std::vector<std::string>& lines,
+                                    std::optional<std::int16_t> entryCount) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  return fileReport(bytes, entryCount);
 }
 
 TEST(EntryScanTest, ReportsEachMistakeAtItsLine) {
@@ -173,14 +186,14 @@ TEST(EntryScanTest, ReportsEachMistakeAtItsLine) {
       {"text line that reads as the entry's own key",
        {"1:", "1:", "b", "c", "d"},
        1,
-       {"sagmax.dat:2: warning: entry 1: text line 1 reads as the entry's own key \"1:\"; a run "
-        "takes it as text, not as a new entry",
+       {"sagmax.dat:2: error: entry 1: this key line is text line 1 of the entry that line 1 "
+        "starts, so a run that picks 1 never takes it as a key",
         "sagmax.dat: 1 entry found, numbered 1", "sagmax.dat: a run picks from 1"}},
-      {"text line that reads as a key no run picks",
+      {"key of a draft past the count inside an entry",
        {"1:", "one", "5:", "three", "name", "x", "y"},
        1,
-       {"sagmax.dat:3: warning: entry 1: text line 2 reads as the key \"5:\"; a run that picks 1 "
-        "shows it as text, one that picks 5 takes it as a key",
+       {"sagmax.dat:3: error: entry 1: text line 2 is the key \"5:\" of entry 5, so entry 1 has "
+        "only 1 line; a run that picks 1 shows the key as text line 2",
         "sagmax.dat:3: warning: entry 5: above the entry count, 1 on line 6 of the "
         "configuration; never shown",
         "sagmax.dat: 1 entry found, numbered 1", "sagmax.dat: a run picks from 1"}},
@@ -228,7 +241,8 @@ TEST(EntryScanTest, ReportsEachMistakeAtItsLine) {
       {"negative count",
        {"-1:", "a", "b", "c", "d", "1:", "e", "f", "g", "h", "0:", "i", "j", "k", "l"},
        -2,
-       {"sagmax.dat: 3 entries found, numbered -1 to 1", "sagmax.dat: a run picks from -1 to 1",
+       {"sagmax.dat:6: warning: entry 1: outside the range a run picks from, -1 to 0; never shown",
+        "sagmax.dat: 3 entries found, numbered -1 to 1", "sagmax.dat: a run picks from -1 to 0",
         "sagmax.cfg:6: note: line 6 should say 1, the highest entry number in sagmax.dat"}},
       {"configuration unreadable: no range to check against",
        {"5:", "a", "b", "c", "d"},
@@ -243,6 +257,105 @@ TEST(EntryScanTest, ReportsEachMistakeAtItsLine) {
   }
 }
 
+// What the run shows against what the operator wrote: each row a file whose bytes only a table
+// of raw bytes can give (odd line ends, Ctrl-Z, UTF-8), or one an earlier check got wrong.
+TEST(EntryScanTest, NamesEveryPickThatShowsOtherLines) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::int16_t entryCount;
+    std::vector<std::string> want;
+  } cases[] = {
+      {"CR CR LF line ends",
+       "1:\r\r\na\r\r\nb\r\r\nc\r\r\nd\r\r\n",
+       1,
+       {"sagmax.dat:2: error: entry 1: text line 1 is an empty line that the reader finds inside "
+        "the line end CR CR LF of line 1; a run that picks 1 shows it, and the entry's lines move "
+        "down one",
+        "sagmax.dat: 1 entry found, numbered 1", "sagmax.dat: a run picks from 1"}},
+      {"LF CR and CR NUL LF line ends",
+       std::string("1:\n\ra\r\nb\r\nc\r\nd\r\n2:\r\ne\r\0\nf\r\ng\r\nh\r\n", 35),
+       2,
+       {"sagmax.dat:2: error: entry 1: text line 1 is an empty line that the reader finds inside "
+        "the line end LF CR of line 1; a run that picks 1 shows it, and the entry's lines move "
+        "down one",
+        "sagmax.dat:9: error: entry 2: text line 2 is an empty line that the reader finds inside "
+        "the line end CR NUL LF of line 8; a run that picks 2 shows it, and the entry's lines move "
+        "down one",
+        "sagmax.dat: 2 entries found, numbered 1 to 2", "sagmax.dat: a run picks from 1 to 2"}},
+      {"a Ctrl-Z hides a later duplicate meant to win",
+       "1:\r\na\r\nb\r\nc\r\nd\r\n\x1a"
+       "1:\r\ne\r\nf\r\ng\r\nh\r\n",
+       1,
+       {"sagmax.dat:6: warning: a Ctrl-Z (byte 1A) ends the file here for every run: 5 lines of "
+        "text after it, 1 key line among them, never read",
+        "sagmax.dat:6: error: entry 1: this key line comes after the Ctrl-Z at line 6, so no run "
+        "reads it; a run that picks 1 shows the entry at line 1",
+        "sagmax.dat: 1 entry found before the Ctrl-Z at line 6, numbered 1",
+        "sagmax.dat: a run picks from 1"}},
+      {"a Ctrl-Z hides an entry; the DOS end mark hides nothing",
+       "1:\r\na\r\nb\r\nc\r\nd\r\nnote\x1a\r\n2:\r\ne\r\nf\r\ng\r\nh\r\n\x1a",
+       2,
+       {"sagmax.dat:6: warning: a Ctrl-Z (byte 1A) ends the file here for every run: 5 lines of "
+        "text after it, 1 key line among them, never read",
+        "sagmax.dat:7: error: entry 2: this key line comes after the Ctrl-Z at line 6, so no run "
+        "reads it; a run that picks 2 shows a blank box",
+        "sagmax.dat: 1 entry found before the Ctrl-Z at line 6, numbered 1",
+        "sagmax.dat: a run picks from 1 to 2",
+        "sagmax.cfg:6: note: line 6 should say 1, the highest entry number in sagmax.dat"}},
+      {"attribution that reads like a key",
+       "1:\r\na\r\nb\r\nc\r\nd\r\n3:\r\nt1\r\nt2\r\nt3\r\n2::\r\n",
+       3,
+       {"sagmax.dat:10: error: entry 3: the attribution \"2::\" reads like a key, so the entry has "
+        "only three lines; a run that picks 3 shows it as the attribution",
+        "sagmax.dat: error: entry 2 is missing; a run that picks it shows a blank box",
+        "sagmax.dat: 2 entries found, numbered 1 to 3", "sagmax.dat: a run picks from 1 to 3"}},
+      {"own key inside the entry",
+       "1:\r\na\r\nb\r\nc\r\nd\r\n2:\r\nt1\r\nt2\r\n2:\r\nt4\r\n",
+       2,
+       {"sagmax.dat:9: error: entry 2: this key line is text line 3 of the entry that line 6 "
+        "starts, so a run that picks 2 never takes it as a key",
+        "sagmax.dat: 2 entries found, numbered 1 to 2", "sagmax.dat: a run picks from 1 to 2"}},
+      {"key-like text line before the real key, which wins",
+       "1:\r\n 2:\r\nb\r\nc\r\nd\r\n\r\n2:\r\ne\r\nf\r\ng\r\nh\r\n",
+       2,
+       {"sagmax.dat:7: warning: entry 2: the key \"2:\" is matched 2 times (first at line 2); a "
+        "run shows the last, at line 7",
+        "sagmax.dat: 2 entries found, numbered 1 to 2", "sagmax.dat: a run picks from 1 to 2"}},
+      {"key line inside a draft past the count",
+       "3:\r\n 2:\r\nx\r\ny\r\nz\r\n1:\r\na\r\nb\r\nc\r\nd\r\n2:\r\ne\r\nf\r\ng\r\nh\r\n",
+       2,
+       {"sagmax.dat:1: warning: entry 3: above the entry count, 2 on line 6 of the configuration; "
+        "never shown",
+        "sagmax.dat:11: warning: entry 2: the key \"2:\" is matched 2 times (first at line 2); a "
+        "run shows the last, at line 11",
+        "sagmax.dat: 2 entries found, numbered 2 to 3", "sagmax.dat: a run picks from 1 to 2",
+        "sagmax.cfg:6: note: line 6 should say 3, the highest entry number in sagmax.dat"}},
+      {"a count of -1 picks 0 alone",
+       "0:\r\na\r\nb\r\nc\r\nd\r\n",
+       -1,
+       {"sagmax.dat: 1 entry found, numbered 0", "sagmax.dat: a run picks from 0"}},
+      {"UTF-8 text, and a cut inside a character",
+       "1:\r\nCaf\xc3\xa9 au lait\r\n" + std::string(54, 'x') + "\xc3\xa9!\r\nc\r\nd\r\n",
+       1,
+       {"sagmax.dat:2: warning: entry 1: text line 1 is UTF-8 text, which callers see as "
+        "\"Caf\u251C\u2310 au lait\"; save the file in code page 437 (iconv -f UTF-8 -t CP437), or "
+        "bring the quotes in with sagmax --import",
+        "sagmax.dat:3: warning: entry 1: text line 2 is UTF-8 text, which callers see as \"" +
+            std::string(54, 'x') +
+            "\u251C\u2310!\"; save the file in code page 437 (iconv -f UTF-8 -t CP437), or bring "
+            "the quotes in with sagmax --import",
+        // The 55th byte is the first of the two that make the e-acute.
+        "sagmax.dat:3: warning: entry 1: text line 2 is 57 characters on a caller's terminal, one "
+        "for each byte; callers see the first 55 and lose \"\u2310!\"",
+        "sagmax.dat: 1 entry found, numbered 1", "sagmax.dat: a run picks from 1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(fileReport(c.bytes, c.entryCount), c.want);
+  }
+}
+
 TEST(EntryScanTest, LineTheReaderCannotReadEndsTheScan) {
   // The open entry is not reported cut short, and nothing is missing: the scan never saw the
   // rest of the file.
@@ -250,7 +363,7 @@ TEST(EntryScanTest, LineTheReaderCannotReadEndsTheScan) {
       "sagmax.dat:3: error: this line cannot be read (longer than 32766 bytes, line too long): "
       "every run fails here, and nothing after it is checked",
       "sagmax.dat: 1 entry found before line 3, numbered 1", "sagmax.dat: a run picks from 1 to 5"};
-  EXPECT_EQ(scanReport({"1:", "a"}, 5, Failure("cannot read sagmax.dat", "line too long")), want);
+  EXPECT_EQ(scanReport({"1:", "a", std::string(32767, 'x'), "c", "d"}, 5), want);
 }
 
 }  // namespace
