@@ -152,15 +152,28 @@ void EntryScan::reportKeyLine(int number, bool matched, const OpenEntry* inOther
   if (!matched) {
     // Inside the entry a run that picks number has just matched, so that run reads this line
     // as text. It matters when this is the key line the operator wrote last, the one he means.
-    if (inOwn != nullptr && key.writtenLine == lineNumber_ && mayBePicked(number)) {
+    if (inOwn != nullptr && key.writtenLine == lineNumber_ && !key.writtenHidden &&
+        mayBePicked(number)) {
       errorFor(number, here,
                entryName(number) + ": this key line is " + fieldName(inOwn->linesRead) +
                    " of the entry that line " + std::to_string(inOwn->keyLine) +
                    " starts, so a run that picks " + std::to_string(number) +
                    " never takes it as a key");
     }
-    return;
   }
+  // The key the operator wrote last for number stands among the lines of an entry a run shows:
+  // that entry is short by the lines from here on.
+  if (inOther != nullptr && key.writtenLine == lineNumber_ && !key.writtenHidden &&
+      isShown(*inOther)) {
+    const std::string as = entryName(inOther->number) + ": " + fieldName(inOther->linesRead);
+    errorFor(inOther->number, here,
+             as + " is the key " + quotedText(keyText(number)) + " of " + entryName(number) +
+                 ", so " + entryName(inOther->number) + " has only " +
+                 counted(inOther->linesRead, "line") + "; a run that picks " +
+                 std::to_string(inOther->number) + " shows the key as " +
+                 fieldName(inOther->linesRead));
+  }
+  if (!matched) return;
   if (inOther != nullptr) {
     const std::string as = entryName(inOther->number) + ": " + fieldName(inOther->linesRead);
     if (key.lastLine == lineNumber_ && key.writtenLine != lineNumber_ && mayBePicked(number)) {
@@ -170,13 +183,6 @@ void EntryScan::reportKeyLine(int number, bool matched, const OpenEntry* inOther
                as + " reads as the key " + quotedText(keyText(number)) + "; a run that picks " +
                    std::to_string(inOther->number) + " shows it as text, one that picks " +
                    std::to_string(number) + " takes it as a key");
-    } else if (key.writtenLine == lineNumber_ && !key.writtenHidden && isShown(*inOther)) {
-      errorFor(inOther->number, here,
-               as + " is the key " + quotedText(keyText(number)) + " of " + entryName(number) +
-                   ", so " + entryName(inOther->number) + " has only " +
-                   counted(inOther->linesRead, "line") + "; a run that picks " +
-                   std::to_string(inOther->number) + " shows the key as " +
-                   fieldName(inOther->linesRead));
     }
   }
   if (!mayBePicked(number) && key.firstLine == lineNumber_) {

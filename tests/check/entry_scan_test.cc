@@ -133,6 +133,124 @@ TEST(EntryScanTest, AgreesWithTheLookUpOnShuffledFiles) {
   }
 }
 
+// A file the way an operator writes one, with the slips this check is for: odd line ends,
+// a Ctrl-Z, NULs, short entries, drafts past the count, lines that read as keys, UTF-8 text.
+// Each entry's lines are kept as written, so what a run should show for a number is known
+// without the check's rules: the lines under the last key written for it.
+struct WrittenFile {
+  struct Written {
+    int number = 0;
+    std::vector<std::string> lines;  // as the operator means them, NULs left out
+    bool hidden = false;             // after the Ctrl-Z
+  };
+  std::string bytes;
+  std::vector<Written> entries;
+};
+
+WrittenFile writeFile(std::mt19937& random, const std::vector<int>& numbers) {
+  const auto chance = [&](unsigned percent) { return random() % 100 < percent; };
+  const char* const styles[] = {"\r\n", "\n", "\r"};
+  const char* const oddEnds[] = {"\r\r\n", "\n\r", std::string_view("\r\0\n", 3).data()};
+  const std::string style = styles[random() % std::size(styles)];
+  WrittenFile file;
+  const std::size_t count = 2 + random() % 6;
+  for (std::size_t i = 0; i != count; ++i) {
+    file.entries.push_back({numbers[random() % numbers.size()], {}, false});
+  }
+  const std::size_t ctrlZ = chance(30) ? random() % (count + 1) : count + 1;
+  const auto lineEnd = [&]() -> std::string {
+    if (!chance(6)) return style;
+    const std::size_t odd = random() % std::size(oddEnds);
+    return odd == 2 ? std::string("\r\0\n", 3) : std::string(oddEnds[odd]);
+  };
+  bool shortBefore = false;
+  for (std::size_t i = 0; i != count; ++i) {
+    WrittenFile::Written& entry = file.entries[i];
+    // Headings, blank lines and keys no run matches between entries, never right after a short
+    // one, whose next line must be a key for it to show as short.
+    if (!shortBefore && chance(40)) {
+      const char* const notes[] = {"", "--- notes ---", "017:", "2::", "17 :"};
+      file.bytes += notes[random() % std::size(notes)] + style;
+    }
+    if (i == ctrlZ) file.bytes += '\x1a';
+    entry.hidden = i >= ctrlZ;
+    const std::string id = std::to_string(i);
+    file.bytes += (chance(30) ? "  " : "") + std::to_string(entry.number) + ":" + lineEnd();
+    // An entry whose number comes again later may be cut short: the next key line then shows.
+    bool laterAgain = false;
+    for (std::size_t j = i + 1; j != count; ++j)
+      laterAgain |= file.entries[j].number == entry.number;
+    const bool nextIsLast = [&] {
+      if (i + 1 == count) return true;
+      for (std::size_t j = i + 2; j != count; ++j) {
+        if (file.entries[j].number == file.entries[i + 1].number) return false;
+      }
+      return true;
+    }();
+    const int lines = nextIsLast && chance(15) ? 3 : 4;
+    for (int field = 0; field != lines; ++field) {
+      std::string shown = "e" + id + " line " + std::to_string(field + 1);
+      std::string written = shown;
+      const unsigned kind = random() % 100;
+      if (kind < 8) {
+        shown = written = "Caf\xc3\xa9 " + id;
+      } else if (kind < 14) {
+        written = "NUL" + std::string(1, '\0') + " " + id;
+        shown = "NUL " + id;
+      } else if (kind < 20 && field != 3) {
+        shown = written = "017:";
+      } else if (kind < 35 && field != 3 && i + 1 != count) {
+        // A text line that reads as the key of a later entry, which then wins.
+        const int later = file.entries[i + 1 + random() % (count - i - 1)].number;
+        shown = written = " " + std::to_string(later) + ":";
+      }
+      file.bytes += written + lineEnd();
+      entry.lines.push_back(shown);
+    }
+    (void)laterAgain;
+    shortBefore = lines < 4;
+  }
+  return file;
+}
+
+// For every number a run can pick, the check names an error exactly when the run's own lookup
+// fails or shows other lines than the operator wrote under the last key he gave that number.
+TEST(EntryScanTest, NamesAnErrorExactlyForThePicksThatGoWrong) {
+  std::mt19937 random(28);
+  const std::int16_t counts[] = {3, 4, 1, 0, -1, -3};
+  for (int round = 0; round < 400; ++round) {
+    const std::int16_t entryCount = counts[random() % std::size(counts)];
+    const PickRange range = pickRange(entryCount);
+    // The numbers a run picks, and two drafts past them.
+    std::vector<int> numbers;
+    for (int n = range.lowest; n <= range.highest + 2; ++n) numbers.push_back(n);
+    const WrittenFile file = writeFile(random, numbers);
+    SCOPED_TRACE("round " + std::to_string(round) + ", count " + std::to_string(entryCount) +
+                 ", bytes " + quotedText(file.bytes));
+    ScratchDir dir;
+    const std::string path = dir.write("sagmax.dat", file.bytes);
+    std::vector<std::string> said;
+    CheckReport report([&](std::string_view line) { said.emplace_back(line); });
+    EntryScan scan("sagmax.dat", entryCount, report);
+    scanEntryFile(path, scan);
+    for (int number = range.lowest; number <= range.highest; ++number) {
+      if (!range.holds(number)) continue;
+      const WrittenFile::Written* meant = nullptr;
+      for (const auto& entry : file.entries) {
+        if (entry.number == number) meant = &entry;
+      }
+      const std::optional<Entry> shown = lookUpNumber(path, number);
+      const bool works = meant != nullptr && !meant->hidden && meant->lines.size() == 4 && shown &&
+                         std::vector<std::string>{shown->text1, shown->text2, shown->text3,
+                                                  shown->attribution} == meant->lines;
+      std::string report_text;
+      for (const std::string& line : said) report_text += line + "\n";
+      EXPECT_EQ(scan.namesError(number), !works) << "pick " << number << "\n" << report_text;
+    }
+    if (HasFailure()) return;
+  }
+}
+
 // The report on an entry file of bytes, checked for the given entry count, or for none.
 std::vector<std::string> fileReport(const std::string& bytes,
                                     std::optional<std::int16_t> entryCount) {
