@@ -92,10 +92,6 @@ void EntryScan::addLine(std::string_view line, LineEnd end) {
   if (number) {
     KeyState& key = state(*number);
     matched = key.matches == 0 || lineNumber_ > key.lastLine + kEntryLines;
-    if (!reporting_) {
-      key.writtenLine = lineNumber_;
-      key.writtenHidden = false;
-    }
   }
 
   // The line's place in each entry still open, by the order they opened.
@@ -108,6 +104,21 @@ void EntryScan::addLine(std::string_view line, LineEnd end) {
     } else if (inOther == nullptr) {
       inOther = &entry;
     }
+  }
+
+  if (number && !reporting_) {
+    // The key the operator means: the last that stands outside the four lines of the entry
+    // before, as he reads the file from the top, or else the last of all (the key of an entry
+    // written after a short one).
+    KeyState& key = state(*number);
+    // A second key of the same number within an entry starts the entry again.
+    if (lineNumber_ > writtenEntryEnd_ || *number == writtenEntryNumber_) {
+      key.aloneLine = lineNumber_;
+      writtenEntryEnd_ = lineNumber_ + kEntryLines;
+      writtenEntryNumber_ = *number;
+    }
+    key.writtenLine = key.aloneLine != 0 ? key.aloneLine : lineNumber_;
+    key.writtenHidden = false;
   }
 
   if (reporting_) {
@@ -309,7 +320,7 @@ void EntryScan::addHiddenLine(std::string_view line, LineEnd end) {
   if (!number) return;
   KeyState& key = state(*number);
   if (!reporting_) {
-    key.writtenLine = hiddenLine_;
+    key.writtenLine = key.aloneLine = hiddenLine_;
     key.writtenHidden = true;
     ++hiddenKeyLines_;
     return;

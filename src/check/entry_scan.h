@@ -68,10 +68,12 @@ class EntryScan {
     std::int8_t lastInsideField = -1;
     // How many of its four lines the entry a run shows has before the file ends, when fewer.
     std::int8_t linesBeforeEnd = -1;
-    // The last line that reads as this number's key, wherever it stands (after a Ctrl-Z too):
-    // the entry the operator means.
+    // The key line the operator means: the last that reads as this number's key outside the
+    // lines of other entries (after a Ctrl-Z too), or else the last of all.
     std::uint64_t writtenLine = 0;
     bool writtenHidden = false;
+    // The last line that reads as this number's key outside the lines of the entry before.
+    std::uint64_t aloneLine = 0;
     // True once a key line of this number stands outside every other entry.
     bool standsAlone = false;
     // True once an error has named a run that picks this number.
@@ -119,6 +121,9 @@ class EntryScan {
   std::uint64_t lineNumber_ = 0;
   LineEnd previousEnd_ = LineEnd::kCrLf;
   bool stopped_ = false;
+  // The last line of the entry the operator wrote last, reading the file from the top.
+  std::uint64_t writtenEntryEnd_ = 0;
+  int writtenEntryNumber_ = 0;
   // True once a line no run can read was reported: every run fails.
   bool allFail_ = false;
   // The line that holds a Ctrl-Z ending the file (0 for none), and what comes after it.

@@ -176,18 +176,17 @@ WrittenFile writeFile(std::mt19937& random, const std::vector<int>& numbers) {
     entry.hidden = i >= ctrlZ;
     const std::string id = std::to_string(i);
     file.bytes += (chance(30) ? "  " : "") + std::to_string(entry.number) + ":" + lineEnd();
-    // An entry whose number comes again later may be cut short: the next key line then shows.
-    bool laterAgain = false;
-    for (std::size_t j = i + 1; j != count; ++j)
-      laterAgain |= file.entries[j].number == entry.number;
-    const bool nextIsLast = [&] {
+    // An entry may be cut short when the key after it is the only one of its number: the
+    // operator's meaning is then plain, where a key written twice, once after a short entry,
+    // could be meant either way.
+    const bool nextIsOnly = [&] {
       if (i + 1 == count) return true;
-      for (std::size_t j = i + 2; j != count; ++j) {
-        if (file.entries[j].number == file.entries[i + 1].number) return false;
+      for (std::size_t j = 0; j != count; ++j) {
+        if (j != i + 1 && file.entries[j].number == file.entries[i + 1].number) return false;
       }
       return true;
     }();
-    const int lines = nextIsLast && chance(15) ? 3 : 4;
+    const int lines = nextIsOnly && chance(15) ? 3 : 4;
     for (int field = 0; field != lines; ++field) {
       std::string shown = "e" + id + " line " + std::to_string(field + 1);
       std::string written = shown;
@@ -199,15 +198,15 @@ WrittenFile writeFile(std::mt19937& random, const std::vector<int>& numbers) {
         shown = "NUL " + id;
       } else if (kind < 20 && field != 3) {
         shown = written = "017:";
-      } else if (kind < 35 && field != 3 && i + 1 != count) {
-        // A text line that reads as the key of a later entry, which then wins.
+      } else if (kind < 35 && field != 3 && i + 1 != count && !shortBefore) {
+        // A text line that reads as the key of a later entry, which then wins; not in the
+        // entry after a short one, whose own key the operator reads inside the short one.
         const int later = file.entries[i + 1 + random() % (count - i - 1)].number;
         shown = written = " " + std::to_string(later) + ":";
       }
       file.bytes += written + lineEnd();
       entry.lines.push_back(shown);
     }
-    (void)laterAgain;
     shortBefore = lines < 4;
   }
   return file;
