@@ -20,6 +20,8 @@ constexpr std::string_view kUsage =
     "\n"
     "  --check    check sagmax.cfg, sagmax.dat and sagmax.nfo as a run would read them,\n"
     "             report what is wrong, and exit; exit status 1 when there is an error\n"
+    "             (a pick whose run fails or shows other lines than written under its\n"
+    "             key); a warning is what works now but is likely unintended\n"
     "  --help     show this text and exit\n"
     "  --version  show the version and exit\n"
     "\n"
