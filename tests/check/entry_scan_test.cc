@@ -21,6 +21,8 @@
 namespace sagmax {
 namespace {
 
+using namespace std::string_literals;
+
 // Every line of a file as the run's reader delivers it.
 std::vector<std::string> readerLines(const std::string& path) {
   TextLineReader reader(openRead(path));
@@ -150,7 +152,7 @@ struct WrittenFile {
 WrittenFile writeFile(std::mt19937& random, const std::vector<int>& numbers) {
   const auto chance = [&](unsigned percent) { return random() % 100 < percent; };
   const char* const styles[] = {"\r\n", "\n", "\r"};
-  const char* const oddEnds[] = {"\r\r\n", "\n\r", std::string_view("\r\0\n", 3).data()};
+  const std::string oddEnds[] = {"\r\r\n", "\n\r", "\r\0\n"s};
   const std::string style = styles[random() % std::size(styles)];
   WrittenFile file;
   const std::size_t count = 2 + random() % 6;
@@ -160,8 +162,7 @@ WrittenFile writeFile(std::mt19937& random, const std::vector<int>& numbers) {
   const std::size_t ctrlZ = chance(30) ? random() % (count + 1) : count + 1;
   const auto lineEnd = [&]() -> std::string {
     if (!chance(6)) return style;
-    const std::size_t odd = random() % std::size(oddEnds);
-    return odd == 2 ? std::string("\r\0\n", 3) : std::string(oddEnds[odd]);
+    return oddEnds[random() % std::size(oddEnds)];
   };
   bool shortBefore = false;
   for (std::size_t i = 0; i != count; ++i) {
@@ -391,7 +392,7 @@ TEST(EntryScanTest, NamesEveryPickThatShowsOtherLines) {
         "down one",
         "sagmax.dat: 1 entry found, numbered 1", "sagmax.dat: a run picks from 1"}},
       {"LF CR and CR NUL LF line ends",
-       std::string("1:\n\ra\r\nb\r\nc\r\nd\r\n2:\r\ne\r\0\nf\r\ng\r\nh\r\n", 35),
+       "1:\n\ra\r\nb\r\nc\r\nd\r\n2:\r\ne\r\0\nf\r\ng\r\nh\r\n"s,
        2,
        {"sagmax.dat:2: error: entry 1: text line 1 is an empty line that the reader finds inside "
         "the line end LF CR of line 1; a run that picks 1 shows it, and the entry's lines move "
