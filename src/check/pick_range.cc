@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <map>
 
 #include "input/entry_picker.h"
 #include "input/pick_generator.h"
@@ -48,6 +49,10 @@ std::string PickRange::text() const {
 }
 
 PickRange pickRange(std::int16_t entryCount) {
+  // A check asks for the same count more than once (the configuration's line 6, then the
+  // entry file), and each answer takes a draw for every seeded state.
+  static std::map<std::int16_t, PickRange> known;
+  if (const auto found = known.find(entryCount); found != known.end()) return found->second;
   std::vector<int> numbers;
   numbers.reserve(seededStates().size());
   for (const std::uint32_t state : seededStates()) {
@@ -58,6 +63,7 @@ PickRange pickRange(std::int16_t entryCount) {
   PickRange range{*lowest, *highest, {}};
   range.reached.assign(static_cast<std::size_t>(*highest - *lowest + 1), false);
   for (const int number : numbers) range.reached[static_cast<std::size_t>(number - *lowest)] = true;
+  known.emplace(entryCount, range);
   return range;
 }
 
