@@ -106,15 +106,18 @@ void EntryScan::addLine(std::string_view line, LineEnd end) {
     }
   }
 
+  // The lines as the operator wrote them: an empty line the reader finds inside a line end is
+  // none of his.
+  if (split == nullptr) ++writtenLines_;
   if (number && !reporting_) {
     // The key the operator means: the last that stands outside the four lines of the entry
     // before, as he reads the file from the top, or else the last of all (the key of an entry
     // written after a short one).
     KeyState& key = state(*number);
     // A second key of the same number within an entry starts the entry again.
-    if (lineNumber_ > writtenEntryEnd_ || *number == writtenEntryNumber_) {
+    if (writtenLines_ > writtenEntryEnd_ || *number == writtenEntryNumber_) {
       key.aloneLine = lineNumber_;
-      writtenEntryEnd_ = lineNumber_ + kEntryLines;
+      writtenEntryEnd_ = writtenLines_ + kEntryLines;
       writtenEntryNumber_ = *number;
     }
     key.writtenLine = key.aloneLine != 0 ? key.aloneLine : lineNumber_;
@@ -185,6 +188,16 @@ void EntryScan::reportKeyLine(int number, bool matched, const OpenEntry* inOther
                  fieldName(inOther->linesRead));
   }
   if (!matched) return;
+  if (inOther == nullptr && key.lastLine == lineNumber_ && key.writtenLine < lineNumber_ &&
+      !key.writtenHidden && mayBePicked(number)) {
+    // A line the operator wrote as text (of an entry the run for number passes over as lines
+    // to test) comes after the key he meant, and the last match wins.
+    errorFor(number, here,
+             entryName(number) + ": this line reads as the key " + quotedText(keyText(number)) +
+                 "; a run that picks " + std::to_string(number) +
+                 " takes it as its key, after the entry at line " +
+                 std::to_string(key.writtenLine) + ", and shows the four lines after it");
+  }
   if (inOther != nullptr) {
     const std::string as = entryName(inOther->number) + ": " + fieldName(inOther->linesRead);
     if (key.lastLine == lineNumber_ && key.writtenLine != lineNumber_ && mayBePicked(number)) {
@@ -310,9 +323,11 @@ void EntryScan::addHiddenLine(std::string_view line, LineEnd end) {
     // The first line after the Ctrl-Z is the rest of the line that holds it.
     ctrlZLine_ = previousEnd_ == LineEnd::kCtrlZ ? lineNumber_ : lineNumber_ + 1;
     hiddenLine_ = ctrlZLine_;
+    if (previousEnd_ != LineEnd::kCtrlZ) ++writtenLines_;
     if (reporting_) reportCtrlZ();
   } else if (previousEnd_ != LineEnd::kCtrlZ) {
     ++hiddenLine_;
+    ++writtenLines_;
   }
   previousEnd_ = end;
   if (!trim(line).empty()) ++hiddenTextLines_;
@@ -320,8 +335,20 @@ void EntryScan::addHiddenLine(std::string_view line, LineEnd end) {
   if (!number) return;
   KeyState& key = state(*number);
   if (!reporting_) {
-    key.writtenLine = key.aloneLine = hiddenLine_;
-    key.writtenHidden = true;
+    // The operator reads on past the Ctrl-Z as if it were not there.
+    if (writtenLines_ > writtenEntryEnd_ || *number == writtenEntryNumber_) {
+      key.aloneLine = hiddenLine_;
+      key.aloneHidden = true;
+      writtenEntryEnd_ = writtenLines_ + kEntryLines;
+      writtenEntryNumber_ = *number;
+    }
+    if (key.aloneLine != 0) {
+      key.writtenLine = key.aloneLine;
+      key.writtenHidden = key.aloneHidden;
+    } else {
+      key.writtenLine = hiddenLine_;
+      key.writtenHidden = true;
+    }
     ++hiddenKeyLines_;
     return;
   }
@@ -365,6 +392,8 @@ void EntryScan::startReport() {
   hiddenTextLearned_ = hiddenTextLines_;
   hiddenKeysLearned_ = hiddenKeyLines_;
   ctrlZLine_ = hiddenLine_ = hiddenTextLines_ = hiddenKeyLines_ = 0;
+  writtenLines_ = writtenEntryEnd_ = 0;
+  writtenEntryNumber_ = 0;
   entriesFound_ = numbersFound_ = 0;
   lowestFound_ = highestFound_ = 0;
 }

@@ -74,6 +74,7 @@ class EntryScan {
     bool writtenHidden = false;
     // The last line that reads as this number's key outside the lines of the entry before.
     std::uint64_t aloneLine = 0;
+    bool aloneHidden = false;
     // True once a key line of this number stands outside every other entry.
     bool standsAlone = false;
     // True once an error has named a run that picks this number.
@@ -121,7 +122,9 @@ class EntryScan {
   std::uint64_t lineNumber_ = 0;
   LineEnd previousEnd_ = LineEnd::kCrLf;
   bool stopped_ = false;
-  // The last line of the entry the operator wrote last, reading the file from the top.
+  // The lines so far as the operator wrote them, and where the entry he wrote last ends,
+  // reading the file from the top.
+  std::uint64_t writtenLines_ = 0;
   std::uint64_t writtenEntryEnd_ = 0;
   int writtenEntryNumber_ = 0;
   // True once a line no run can read was reported: every run fails.

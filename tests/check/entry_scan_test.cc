@@ -164,9 +164,20 @@ WrittenFile writeFile(std::mt19937& random, const std::vector<int>& numbers) {
     if (!chance(6)) return style;
     return oddEnds[random() % std::size(oddEnds)];
   };
-  bool shortBefore = false;
+  // An entry may be cut short when the key after it is the only one of its number: the
+  // operator's meaning is then plain, where a key written twice, once after a short entry,
+  // could be meant either way.
+  std::vector<int> lineCounts(count, 4);
+  for (std::size_t i = 0; i != count; ++i) {
+    bool nextIsOnly = true;
+    for (std::size_t j = 0; i + 1 != count && j != count; ++j) {
+      nextIsOnly &= j == i + 1 || file.entries[j].number != file.entries[i + 1].number;
+    }
+    if (nextIsOnly && chance(15)) lineCounts[i] = 3;
+  }
   for (std::size_t i = 0; i != count; ++i) {
     WrittenFile::Written& entry = file.entries[i];
+    const bool shortBefore = i > 0 && lineCounts[i - 1] < 4;
     // Headings, blank lines and keys no run matches between entries, never right after a short
     // one, whose next line must be a key for it to show as short.
     if (!shortBefore && chance(40)) {
@@ -177,17 +188,16 @@ WrittenFile writeFile(std::mt19937& random, const std::vector<int>& numbers) {
     entry.hidden = i >= ctrlZ;
     const std::string id = std::to_string(i);
     file.bytes += (chance(30) ? "  " : "") + std::to_string(entry.number) + ":" + lineEnd();
-    // An entry may be cut short when the key after it is the only one of its number: the
-    // operator's meaning is then plain, where a key written twice, once after a short entry,
-    // could be meant either way.
-    const bool nextIsOnly = [&] {
-      if (i + 1 == count) return true;
-      for (std::size_t j = 0; j != count; ++j) {
-        if (j != i + 1 && file.entries[j].number == file.entries[i + 1].number) return false;
+    // The numbers a text line may read as the key of: those of other entries, before or after
+    // this one, that the operator wrote as entries of their own (not right after a short one,
+    // and not in the entry after a short one, whose own key he reads inside the short one).
+    std::vector<int> keyLike;
+    for (std::size_t j = 0; j != count && !shortBefore; ++j) {
+      if (file.entries[j].number != entry.number && (j == 0 || lineCounts[j - 1] == 4)) {
+        keyLike.push_back(file.entries[j].number);
       }
-      return true;
-    }();
-    const int lines = nextIsOnly && chance(15) ? 3 : 4;
+    }
+    const int lines = lineCounts[i];
     for (int field = 0; field != lines; ++field) {
       std::string shown = "e" + id + " line " + std::to_string(field + 1);
       std::string written = shown;
@@ -199,16 +209,12 @@ WrittenFile writeFile(std::mt19937& random, const std::vector<int>& numbers) {
         shown = "NUL " + id;
       } else if (kind < 20 && field != 3) {
         shown = written = "017:";
-      } else if (kind < 35 && field != 3 && i + 1 != count && !shortBefore) {
-        // A text line that reads as the key of a later entry, which then wins; not in the
-        // entry after a short one, whose own key the operator reads inside the short one.
-        const int later = file.entries[i + 1 + random() % (count - i - 1)].number;
-        shown = written = " " + std::to_string(later) + ":";
+      } else if (kind < 35 && field != 3 && !keyLike.empty()) {
+        shown = written = " " + std::to_string(keyLike[random() % keyLike.size()]) + ":";
       }
       file.bytes += written + lineEnd();
       entry.lines.push_back(shown);
     }
-    shortBefore = lines < 4;
   }
   return file;
 }
