@@ -119,6 +119,11 @@ void EntryScan::addLine(std::string_view line, LineEnd end) {
       key.aloneLine = lineNumber_;
       writtenEntryEnd_ = writtenLines_ + kEntryLines;
       writtenEntryNumber_ = *number;
+      ++entriesFound_;
+      if (!key.standsAlone) ++numbersFound_;
+      key.standsAlone = true;
+      if (entriesFound_ == 1 || *number < lowestFound_) lowestFound_ = *number;
+      if (entriesFound_ == 1 || *number > highestFound_) highestFound_ = *number;
     }
     key.writtenLine = key.aloneLine != 0 ? key.aloneLine : lineNumber_;
     key.writtenHidden = false;
@@ -133,13 +138,6 @@ void EntryScan::addLine(std::string_view line, LineEnd end) {
   }
 
   if (matched) {
-    if (inOther == nullptr) {
-      ++entriesFound_;
-      if (!state(*number).standsAlone) ++numbersFound_;
-      state(*number).standsAlone = true;
-      if (entriesFound_ == 1 || *number < lowestFound_) lowestFound_ = *number;
-      if (entriesFound_ == 1 || *number > highestFound_) highestFound_ = *number;
-    }
     KeyState& key = state(*number);
     if (key.matches == 0) key.firstLine = lineNumber_;
     key.lastLine = lineNumber_;
@@ -394,8 +392,6 @@ void EntryScan::startReport() {
   ctrlZLine_ = hiddenLine_ = hiddenTextLines_ = hiddenKeyLines_ = 0;
   writtenLines_ = writtenEntryEnd_ = 0;
   writtenEntryNumber_ = 0;
-  entriesFound_ = numbersFound_ = 0;
-  lowestFound_ = highestFound_ = 0;
 }
 
 void EntryScan::finish() {

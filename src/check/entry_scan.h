@@ -75,7 +75,7 @@ class EntryScan {
     // The last line that reads as this number's key outside the lines of the entry before.
     std::uint64_t aloneLine = 0;
     bool aloneHidden = false;
-    // True once a key line of this number stands outside every other entry.
+    // True once the operator wrote an entry of this number, as he reads the file.
     bool standsAlone = false;
     // True once an error has named a run that picks this number.
     bool named = false;
@@ -140,7 +140,8 @@ class EntryScan {
   std::uint64_t hiddenKeysLearned_ = 0;
   // The last line called UTF-8, so a line in two entries is named once.
   std::uint64_t utf8Line_ = 0;
-  // Key lines that stand outside every other entry, and their lowest and highest number.
+  // The entries the operator wrote before any Ctrl-Z, as the first pass found them, and their
+  // lowest and highest number.
   std::uint64_t entriesFound_ = 0;
   std::uint64_t numbersFound_ = 0;
   int lowestFound_ = 0;

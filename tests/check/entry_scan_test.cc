@@ -305,14 +305,14 @@ TEST(EntryScanTest, ReportsEachMistakeAtItsLine) {
         "shows it as text, one that picks 2 takes it as a key",
         "sagmax.dat:6: error: entry 2: this key line is text line 3 of the entry that line 3 "
         "starts, so a run that picks 2 never takes it as a key",
-        "sagmax.dat: 1 entry found, numbered 1", "sagmax.dat: a run picks from 1 to 2",
-        "sagmax.cfg:6: note: line 6 should say 1, the highest entry number in sagmax.dat"}},
+        "sagmax.dat: 2 entries found, numbered 1 to 2", "sagmax.dat: a run picks from 1 to 2"}},
       {"text line that reads as the entry's own key",
        {"1:", "1:", "b", "c", "d"},
        1,
        {"sagmax.dat:2: error: entry 1: this key line is text line 1 of the entry that line 1 "
         "starts, so a run that picks 1 never takes it as a key",
-        "sagmax.dat: 1 entry found, numbered 1", "sagmax.dat: a run picks from 1"}},
+        "sagmax.dat: 2 entries found under 1 number, numbered 1",
+        "sagmax.dat: a run picks from 1"}},
       {"key of a draft past the count inside an entry",
        {"1:", "one", "5:", "three", "name", "x", "y"},
        1,
@@ -439,7 +439,8 @@ TEST(EntryScanTest, NamesEveryPickThatShowsOtherLines) {
        2,
        {"sagmax.dat:9: error: entry 2: this key line is text line 3 of the entry that line 6 "
         "starts, so a run that picks 2 never takes it as a key",
-        "sagmax.dat: 2 entries found, numbered 1 to 2", "sagmax.dat: a run picks from 1 to 2"}},
+        "sagmax.dat: 3 entries found under 2 numbers, numbered 1 to 2",
+        "sagmax.dat: a run picks from 1 to 2"}},
       {"key-like text line before the real key, which wins",
        "1:\r\n 2:\r\nb\r\nc\r\nd\r\n\r\n2:\r\ne\r\nf\r\ng\r\nh\r\n",
        2,
@@ -453,8 +454,22 @@ TEST(EntryScanTest, NamesEveryPickThatShowsOtherLines) {
         "never shown",
         "sagmax.dat:11: warning: entry 2: the key \"2:\" is matched 2 times (first at line 2); a "
         "run shows the last, at line 11",
-        "sagmax.dat: 2 entries found, numbered 2 to 3", "sagmax.dat: a run picks from 1 to 2",
+        "sagmax.dat: 3 entries found, numbered 1 to 3", "sagmax.dat: a run picks from 1 to 2",
         "sagmax.cfg:6: note: line 6 should say 3, the highest entry number in sagmax.dat"}},
+      // Entry 2's key line is the attribution of the entry that " 2:" starts for a run that
+      // picks 2, so the run that picks 1 meets " 1:" outside every entry it knows of.
+      {"a later text line takes the key",
+       "1:\r\n 2:\r\nb\r\nc\r\nd\r\n2:\r\ne\r\n 1:\r\nf\r\ng\r\nh\r\ni\r\n",
+       2,
+       {"sagmax.dat:2: error: entry 1: text line 1 reads as the key \"2:\"; a run that picks 1 "
+        "shows it as text, one that picks 2 takes it as a key",
+        "sagmax.dat:6: error: entry 2: this key line is the attribution of the entry that line 2 "
+        "starts, so a run that picks 2 never takes it as a key",
+        "sagmax.dat:8: error: entry 1: this line reads as the key \"1:\"; a run that picks 1 "
+        "takes it as its key, after the entry at line 1, and shows the four lines after it",
+        "sagmax.dat:8: warning: entry 1: the key \"1:\" is matched 2 times (first at line 1); a "
+        "run shows the last, at line 8",
+        "sagmax.dat: 2 entries found, numbered 1 to 2", "sagmax.dat: a run picks from 1 to 2"}},
       {"a count of -1 picks 0 alone",
        "0:\r\na\r\nb\r\nc\r\nd\r\n",
        -1,
