@@ -109,25 +109,7 @@ void EntryScan::addLine(std::string_view line, LineEnd end) {
   // The lines as the operator wrote them: an empty line the reader finds inside a line end is
   // none of his.
   if (split == nullptr) ++writtenLines_;
-  if (number && !reporting_) {
-    // The key the operator means: the last that stands outside the four lines of the entry
-    // before, as he reads the file from the top, or else the last of all (the key of an entry
-    // written after a short one).
-    KeyState& key = state(*number);
-    // A second key of the same number within an entry starts the entry again.
-    if (writtenLines_ > writtenEntryEnd_ || *number == writtenEntryNumber_) {
-      key.aloneLine = lineNumber_;
-      writtenEntryEnd_ = writtenLines_ + kEntryLines;
-      writtenEntryNumber_ = *number;
-      ++entriesFound_;
-      if (!key.standsAlone) ++numbersFound_;
-      key.standsAlone = true;
-      if (entriesFound_ == 1 || *number < lowestFound_) lowestFound_ = *number;
-      if (entriesFound_ == 1 || *number > highestFound_) highestFound_ = *number;
-    }
-    key.writtenLine = key.aloneLine != 0 ? key.aloneLine : lineNumber_;
-    key.writtenHidden = false;
-  }
+  if (number && !reporting_) learnWrittenKey(*number, lineNumber_, false);
 
   if (reporting_) {
     if (number) reportKeyLine(*number, matched, inOther, inOwn);
@@ -155,6 +137,26 @@ void EntryScan::addLine(std::string_view line, LineEnd end) {
   openCount_ = kept;
   // At most three entries stay open from the three lines before, so there is room.
   if (matched) open_[openCount_++] = {*number, lineNumber_, 0};
+}
+
+void EntryScan::learnWrittenKey(int number, std::uint64_t line, bool hidden) {
+  KeyState& key = state(number);
+  // A second key of the same number within an entry starts the entry again.
+  if (writtenLines_ > writtenEntryEnd_ || number == writtenEntryNumber_) {
+    key.aloneLine = line;
+    key.aloneHidden = hidden;
+    writtenEntryEnd_ = writtenLines_ + kEntryLines;
+    writtenEntryNumber_ = number;
+    if (!hidden) {
+      ++entriesFound_;
+      if (!key.standsAlone) ++numbersFound_;
+      key.standsAlone = true;
+      if (entriesFound_ == 1 || number < lowestFound_) lowestFound_ = number;
+      if (entriesFound_ == 1 || number > highestFound_) highestFound_ = number;
+    }
+  }
+  key.writtenLine = key.aloneLine != 0 ? key.aloneLine : line;
+  key.writtenHidden = key.aloneLine != 0 ? key.aloneHidden : hidden;
 }
 
 void EntryScan::reportKeyLine(int number, bool matched, const OpenEntry* inOther,
@@ -331,22 +333,9 @@ void EntryScan::addHiddenLine(std::string_view line, LineEnd end) {
   if (!trim(line).empty()) ++hiddenTextLines_;
   const std::optional<int> number = keyLineNumber(line);
   if (!number) return;
-  KeyState& key = state(*number);
   if (!reporting_) {
     // The operator reads on past the Ctrl-Z as if it were not there.
-    if (writtenLines_ > writtenEntryEnd_ || *number == writtenEntryNumber_) {
-      key.aloneLine = hiddenLine_;
-      key.aloneHidden = true;
-      writtenEntryEnd_ = writtenLines_ + kEntryLines;
-      writtenEntryNumber_ = *number;
-    }
-    if (key.aloneLine != 0) {
-      key.writtenLine = key.aloneLine;
-      key.writtenHidden = key.aloneHidden;
-    } else {
-      key.writtenLine = hiddenLine_;
-      key.writtenHidden = true;
-    }
+    learnWrittenKey(*number, hiddenLine_, true);
     ++hiddenKeyLines_;
     return;
   }

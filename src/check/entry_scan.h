@@ -96,6 +96,11 @@ class EntryScan {
   // True when the entry is the one a run that picks its number shows, and a run can pick it.
   bool isShown(const OpenEntry& entry) const;
   Place at(std::uint64_t line) const { return {fileName_, line}; }
+  // In the first pass: a line that reads as number's key, at line, after a Ctrl-Z when hidden.
+  // The key the operator means is the last that stands outside the four lines of the entry he
+  // wrote before it, reading the file from the top, or else the last of all (the key of an
+  // entry written right after a short one).
+  void learnWrittenKey(int number, std::uint64_t line, bool hidden);
   void reportKeyLine(int number, bool matched, const OpenEntry* inOther, const OpenEntry* inOwn);
   // Findings about a line of an entry a run shows; split names the line end that made the line
   // out of nothing, when one did.
