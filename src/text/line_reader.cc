@@ -101,17 +101,22 @@ int TextLineReader::peek(std::size_t offset) {
   return c == kCtrlZ ? kEnd : static_cast<unsigned char>(c);
 }
 
-void TextLineReader::endAtCtrlZ() {
-  // Nothing after a Ctrl-Z is ever read.
+void TextLineReader::stopAtCtrlZ() {
+  // The read position stays on the Ctrl-Z, so every later read meets it and finds the end.
   ctrlZOffset_ = bufferOffset_ + static_cast<std::int64_t>(position_);
-  position_ = size_ = 0;
-  endOfFile_ = true;
 }
 
 bool TextLineReader::atEnd() {
   if (!fill()) return true;
   if (buffer_[position_] != kCtrlZ) return false;
-  endAtCtrlZ();
+  stopAtCtrlZ();
+  return true;
+}
+
+bool TextLineReader::passCtrlZ() {
+  if (!atEnd() || ctrlZOffset_ < 0) return false;
+  ++position_;
+  ctrlZOffset_ = -1;
   return true;
 }
 
@@ -147,7 +152,7 @@ void TextLineReader::readLine(std::string& line) {
         continue;
       case kCtrlZ:
         lastLineEnd_ = LineEnd::kCtrlZ;
-        endAtCtrlZ();
+        stopAtCtrlZ();
         return;
       case kCr:
         ++position_;

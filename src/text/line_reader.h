@@ -31,9 +31,12 @@ class TextLineReader {
   std::int16_t readNumber();
   // How the line read last ended.
   LineEnd lastLineEnd() const { return lastLineEnd_; }
-  // Once the reader is at its end: the offset in the file of the Ctrl-Z that ended it, or -1
+  // Once the reader is at its end: the offset in the file of the Ctrl-Z it stands on, or -1
   // when the file simply ran out.
   std::int64_t ctrlZOffset() const { return ctrlZOffset_; }
+  // At a Ctrl-Z, which ends the file for every run, goes on with the byte after it, for a
+  // reader that must say what the Ctrl-Z hides; false when no Ctrl-Z ended the reading.
+  bool passCtrlZ();
   // Closes the file, checked.
   void close();
 
@@ -44,8 +47,8 @@ class TextLineReader {
   bool refill(std::size_t wanted);
   // The byte offset places past the read position, or -1 at the end of the file or a Ctrl-Z.
   int peek(std::size_t offset = 0);
-  // Forgets everything after a Ctrl-Z, which ends the file.
-  void endAtCtrlZ();
+  // Notes where the Ctrl-Z the read position stands on is, which ends the file.
+  void stopAtCtrlZ();
   // Passes over spaces and NUL bytes.
   void skipSpaces();
 
