@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "check/utf8_text.h"
+#include "check/written_lines.h"
 #include "input/config.h"
 #include "input/entry_picker.h"
 #include "input/key_line.h"
@@ -22,35 +23,6 @@ constexpr int kAttribution = 3;
 std::string entryName(int number) { return "entry " + std::to_string(number); }
 
 std::string keyText(int number) { return entryKey(static_cast<float>(number)); }
-
-// For a line that is no key line of any number but looks like one ("017:", "17 :", "+17:",
-// "40000:", "2::"): the number it seems to mean, held at 99999 once past that.
-std::optional<long> seemingKeyNumber(std::string_view line) {
-  std::string_view text = trim(line);
-  if (text.size() < 2 || text.back() != ':') return std::nullopt;
-  while (!text.empty() && text.back() == ':') text.remove_suffix(1);
-  text = trimRight(text);
-  const bool negative = !text.empty() && text.front() == '-';
-  if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
-  if (text.empty()) return std::nullopt;
-  long number = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    number = std::min(number * 10 + (c - '0'), 99999L);
-  }
-  return negative ? -number : number;
-}
-
-// The two line ends around an empty line, when together they are one line end an editor shows
-// and the reader takes as two: the empty line between them is nothing the operator wrote.
-const char* splitLineEnd(LineEnd before, LineEnd after) {
-  if (before == LineEnd::kCr && after == LineEnd::kCrLf) return "CR CR LF";
-  // A CR right before an LF would have made CR LF, so NUL bytes stood between them.
-  if (before == LineEnd::kCr && after == LineEnd::kLf) return "CR NUL LF";
-  if (before == LineEnd::kLf && after == LineEnd::kCr) return "LF CR";
-  if (before == LineEnd::kLf && after == LineEnd::kCrLf) return "LF CR LF";
-  return nullptr;
-}
 
 }  // namespace
 
