@@ -89,6 +89,26 @@ SEEDS = {
 }
 
 
+def check(count, contents):
+    """Byte 0 picks the entry count, (byte % 12) - 3, so 4 gives a count of 1 and 2 gives -1."""
+    return bytes([count + 3]) + contents
+
+
+SEEDS["check"] = {
+    "crlf": check(2, b"1:\r\na\r\nb\r\nc\r\nd\r\n\r\n 2: \r\ne\r\nf\r\ng\r\nh\r\n"),
+    "cr_cr_lf": check(1, b"1:\r\r\na\r\r\nb\r\r\nc\r\r\nd\r\r\n"),
+    "lf_cr": check(1, b"1:\n\ra\n\rb\n\rc\n\rd\n\r"),
+    "cr_nul_lf": check(1, b"1:\r\0\na\r\nb\r\nc\r\nd\r\n"),
+    "ctrl_z_hides_duplicate": check(1, b"1:\r\na\r\nb\r\nc\r\nd\r\n\x1a1:\r\ne\r\nf\r\ng\r\nh\r\n"),
+    "short_entry": check(3, b"3:\r\nt1\r\nt2\r\nt3\r\n2::\r\n"),
+    "own_key_inside": check(5, b"5:\r\nt1\r\nt2\r\n5:\r\nt4\r\n"),
+    "stolen_key": check(2, b"1:\r\none\r\n2:\r\nthree\r\nname\r\n2:\r\nr1\r\nr2\r\nr3\r\nr\r\n"),
+    "draft_past_count": check(2, b"3:\r\n 2:\r\nx\r\ny\r\nz\r\n1:\r\na\r\nb\r\nc\r\nd\r\n2:\r\ne\r\nf\r\ng\r\nh\r\n"),
+    "negative_count": check(-1, b"0:\r\na\r\nb\r\nc\r\nd\r\n"),
+    "utf8": check(1, b"1:\r\nCaf\xc3\xa9\r\nb\r\nc\r\nd\r\n"),
+}
+
+
 def main():
     for harness, seeds in SEEDS.items():
         directory = HERE / "corpus" / harness

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer harnesses in build-fuzz/ with clang and runs each for a bounded time.
 #   scripts/fuzz.sh [seconds per harness] [harness ...]
-# The default is 60 s for each of line_reader, config and entry_file. Fails on any finding
+# The default is 60 s for each of line_reader, config, entry_file and check. Fails on any finding
 # (a crash, a failed check, a leak, undefined behaviour, a hang over 5 s, over 512 MB); the
 # input that caused it is kept in build-fuzz/artifacts/. What a run learns is kept in
 # build-fuzz/corpus/<harness>/ and reused by the next run; fuzz/corpus/ holds the seeds.
@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 harnesses=("$@")
-[ ${#harnesses[@]} -gt 0 ] || harnesses=(line_reader config entry_file)
+[ ${#harnesses[@]} -gt 0 ] || harnesses=(line_reader config entry_file check)
 
 # clang and its libFuzzer runtime come with the rest of the test packages.
 bash scripts/install-deps.sh

@@ -21,7 +21,7 @@ bash bench/run.sh --quick
 echo "== the whole run under valgrind's memcheck"
 bash scripts/memcheck.sh
 
-echo "== fuzz the line reader, the configuration reader and the entry lookup, a minute each"
+echo "== fuzz the line reader, the configuration reader, the entry lookup and the check, a minute each"
 bash scripts/fuzz.sh 60
 
 echo "== cross-build for arm64 and armhf, tested under QEMU"

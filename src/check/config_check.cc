@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "check/pick_range.h"
 #include "check/screen_target.h"
+#include "check/utf8_text.h"
 #include "input/entry_file.h"
+#include "input/entry_picker.h"
 #include "platform/failure.h"
 #include "platform/file.h"
 #include "platform/file_identity.h"
@@ -189,6 +192,11 @@ void checkConfigLines(std::string_view fileName, const Config& config, std::stri
                       CheckReport& report) {
   auto line = [&](std::uint64_t number) { return Place{fileName, number}; };
   report.say(line(1), "system name " + quotedText(config.systemName));
+  if (readsAsUtf8(config.systemName)) {
+    report.warning(line(1), "the system name is UTF-8 text, which callers see as " +
+                                shownToCallers(config.systemName) +
+                                "; save the file in code page 437 (iconv -f UTF-8 -t CP437)");
+  }
   report.say(line(2), "reserved line " + quotedText(config.reservedLine) + ", not used");
   const ScreenTargets targets = screenTargets(config);
   checkLine(line(3), targets, 3, "MONO screen " + quotedText(config.monoPath), report);
@@ -205,9 +213,11 @@ void checkConfigLines(std::string_view fileName, const Config& config, std::stri
   if (config.entryCount == 0) {
     report.warning(line(6), "an entry count of 0 makes every run pick entry 1");
   } else if (config.entryCount < 0) {
-    report.warning(line(6), "a negative entry count makes runs pick from " +
-                                std::to_string(config.entryCount + 1) +
-                                " to 1, and keys such as \"-1:\" match no ordinary entry");
+    const PickRange range = pickRange(config.entryCount);
+    report.warning(line(6), "a negative entry count makes runs pick from " + range.text() +
+                                ", and keys such as " +
+                                quotedText(entryKey(static_cast<float>(range.lowest))) +
+                                " match no ordinary entry");
   }
 }
 
@@ -215,9 +225,15 @@ std::optional<std::int16_t> checkConfig(const std::string& fileName, CheckReport
   // The lines as written, for showing line 6; the values come from readConfig() alone, so the
   // check reads them exactly as a run does.
   std::vector<std::string> lines;
+  // The line a run fails on, when the file opens and a line of it cannot be read whole.
+  std::uint64_t failedLine = 0;
   try {
     TextLineReader reader(openRead(fileName));
-    while (lines.size() < kConfigLines && !reader.atEnd()) lines.push_back(reader.readLine());
+    try {
+      while (lines.size() < kConfigLines && !reader.atEnd()) lines.push_back(reader.readLine());
+    } catch (const Failure&) {
+      failedLine = lines.size() + 1;
+    }
     reader.close();
   } catch (const Failure&) {
     // readConfig() below fails the same way and says why.
@@ -232,7 +248,8 @@ std::optional<std::int16_t> checkConfig(const std::string& fileName, CheckReport
                                    ", and a run needs six; every run fails (" + failure.what() +
                                    ")");
     } else {
-      report.error({fileName, lines.size() == kConfigLines ? kConfigLines : 0},
+      // Line 6 is read for its number alone, so a failure with six lines read is there.
+      report.error({fileName, lines.size() == kConfigLines ? kConfigLines : failedLine},
                    std::string(failure.what()) + "; every run fails");
     }
     return std::nullopt;

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "check/utf8_text.h"
+#include "check/written_lines.h"
 #include "input/config.h"
 #include "input/entry_picker.h"
 #include "input/key_line.h"
 #include "text/fixed_field.h"
-#include "text/line_reader.h"
 #include "text/trim.h"
 
 namespace sagmax {
@@ -22,23 +23,6 @@ constexpr int kAttribution = 3;
 std::string entryName(int number) { return "entry " + std::to_string(number); }
 
 std::string keyText(int number) { return entryKey(static_cast<float>(number)); }
-
-// For a line that is no key line of any number but looks like one ("017:", "17 :", "+17:",
-// "40000:"): the number it seems to mean, held at 99999 once past that.
-std::optional<long> seemingKeyNumber(std::string_view line) {
-  std::string_view text = trim(line);
-  if (text.size() < 2 || text.back() != ':') return std::nullopt;
-  text = trimRight(text.substr(0, text.size() - 1));
-  const bool negative = !text.empty() && text.front() == '-';
-  if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
-  if (text.empty()) return std::nullopt;
-  long number = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    number = std::min(number * 10 + (c - '0'), 99999L);
-  }
-  return negative ? -number : number;
-}
 
 }  // namespace
 
@@ -57,30 +41,36 @@ EntryScan::KeyState& EntryScan::state(int number) {
   return keys_[static_cast<std::size_t>(number - kSmallestNumber)];
 }
 
-const EntryScan::KeyState& EntryScan::state(int number) const {
-  return keys_[static_cast<std::size_t>(number - kSmallestNumber)];
+const EntryScan::KeyState& EntryScan::learned(int number) const {
+  const std::vector<KeyState>& keys = reporting_ ? learned_ : keys_;
+  return keys[static_cast<std::size_t>(number - kSmallestNumber)];
 }
 
 bool EntryScan::mayBePicked(int number) const { return !range_ || range_->holds(number); }
 
-void EntryScan::addLine(std::string_view line) {
+bool EntryScan::isShown(const OpenEntry& entry) const {
+  return mayBePicked(entry.number) && learned(entry.number).lastLine == entry.keyLine;
+}
+
+void EntryScan::addLine(std::string_view line, LineEnd end) {
   if (stopped_) return;
   ++lineNumber_;
+  const char* split = line.empty() ? splitLineEnd(previousEnd_, end) : nullptr;
+  previousEnd_ = end;
   const std::optional<int> number = keyLineNumber(line);
   // A run that picks number takes this line as its key unless the line is one of the four after
   // the last line it took so; the run for any other number never compares it with its key.
   bool matched = false;
   if (number) {
-    const KeyState& key = state(*number);
+    KeyState& key = state(*number);
     matched = key.matches == 0 || lineNumber_ > key.lastLine + kEntryLines;
   }
 
   // The line's place in each entry still open, by the order they opened.
-  const OpenEntry* inOther = nullptr;
-  const OpenEntry* inOwn = nullptr;
+  OpenEntry* inOther = nullptr;
+  OpenEntry* inOwn = nullptr;
   for (std::size_t i = 0; i != openCount_; ++i) {
-    const OpenEntry& entry = open_[i];
-    checkWidth(entry, line);
+    OpenEntry& entry = open_[i];
     if (number && entry.number == *number) {
       inOwn = &entry;
     } else if (inOther == nullptr) {
@@ -88,47 +78,26 @@ void EntryScan::addLine(std::string_view line) {
     }
   }
 
-  if (matched) {
-    if (inOther != nullptr) {
-      const std::string text =
-          entryName(inOther->number) + ": " + fieldName(inOther->linesRead) + " reads as the key " +
-          quotedText(keyText(*number)) + "; a run that picks " + std::to_string(inOther->number) +
-          " shows it as text, one that picks " + std::to_string(*number) + " takes it as a key";
-      if (mayBePicked(*number)) {
-        report_.error(at(lineNumber_), text);
-      } else {
-        report_.warning(at(lineNumber_), text);
-      }
-    } else {
-      ++entriesFound_;
-      if (!state(*number).standsAlone) ++numbersFound_;
-      state(*number).standsAlone = true;
-      if (entriesFound_ == 1 || *number < lowestFound_) lowestFound_ = *number;
-      if (entriesFound_ == 1 || *number > highestFound_) highestFound_ = *number;
+  // The lines as the operator wrote them: an empty line the reader finds inside a line end is
+  // none of his.
+  if (split == nullptr) ++writtenLines_;
+  if (number && !reporting_) learnWrittenKey(*number, lineNumber_, false);
+
+  if (reporting_) {
+    if (number) reportKeyLine(*number, matched, inOther, inOwn);
+    for (std::size_t i = 0; i != openCount_; ++i) {
+      if (isShown(open_[i])) reportShownLine(open_[i], line, number, split);
     }
+    if (!number && openCount_ == 0) checkLooksLikeKey(line);
+  }
+
+  if (matched) {
     KeyState& key = state(*number);
     if (key.matches == 0) key.firstLine = lineNumber_;
     key.lastLine = lineNumber_;
     key.matches = std::min(key.matches + 1, 0xFFFFFFFFu - 1);
     key.lastInsideNumber = inOther != nullptr ? inOther->number : 0;
     key.lastInsideField = static_cast<std::int8_t>(inOther != nullptr ? inOther->linesRead : -1);
-  } else if (number && inOwn != nullptr && mayBePicked(*number)) {
-    if (state(*number).lastInsideField >= 0) {
-      // The entry this line falls in was started by another entry's text line, so this is
-      // most likely the real key line, hidden by it.
-      report_.error(at(lineNumber_), entryName(*number) + ": this key line is " +
-                                         fieldName(inOwn->linesRead) + " of the entry that line " +
-                                         std::to_string(inOwn->keyLine) +
-                                         " starts, so a run that picks " + std::to_string(*number) +
-                                         " never takes it as a key");
-    } else {
-      report_.warning(at(lineNumber_), entryName(*number) + ": " + fieldName(inOwn->linesRead) +
-                                           " reads as the entry's own key " +
-                                           quotedText(keyText(*number)) +
-                                           "; a run takes it as text, not as a new entry");
-    }
-  } else if (!number && openCount_ == 0) {
-    checkLooksLikeKey(line);
   }
 
   // Each open entry has taken one more line; the full ones close.
@@ -142,15 +111,156 @@ void EntryScan::addLine(std::string_view line) {
   if (matched) open_[openCount_++] = {*number, lineNumber_, 0};
 }
 
-void EntryScan::checkWidth(const OpenEntry& entry, std::string_view line) {
-  if (!mayBePicked(entry.number)) return;
+void EntryScan::learnWrittenKey(int number, std::uint64_t line, bool hidden) {
+  KeyState& key = state(number);
+  // A second key of the same number within an entry starts the entry again.
+  if (writtenLines_ > writtenEntryEnd_ || number == writtenEntryNumber_) {
+    key.aloneLine = line;
+    key.aloneHidden = hidden;
+    writtenEntryEnd_ = writtenLines_ + kEntryLines;
+    writtenEntryNumber_ = number;
+    if (!hidden) {
+      ++entriesFound_;
+      if (!key.standsAlone) ++numbersFound_;
+      key.standsAlone = true;
+      if (entriesFound_ == 1 || number < lowestFound_) lowestFound_ = number;
+      if (entriesFound_ == 1 || number > highestFound_) highestFound_ = number;
+    }
+  }
+  key.writtenLine = key.aloneLine != 0 ? key.aloneLine : line;
+  key.writtenHidden = key.aloneLine != 0 ? key.aloneHidden : hidden;
+}
+
+void EntryScan::reportKeyLine(int number, bool matched, const OpenEntry* inOther,
+                              const OpenEntry* inOwn) {
+  const KeyState& key = learned(number);
+  const Place here = at(lineNumber_);
+  if (!matched) {
+    // Inside the entry a run that picks number has just matched, so that run reads this line
+    // as text. It matters when this is the key line the operator wrote last, the one he means.
+    if (inOwn != nullptr && key.writtenLine == lineNumber_ && !key.writtenHidden &&
+        mayBePicked(number)) {
+      errorFor(number, here,
+               entryName(number) + ": this key line is " + fieldName(inOwn->linesRead) +
+                   " of the entry that line " + std::to_string(inOwn->keyLine) +
+                   " starts, so a run that picks " + std::to_string(number) +
+                   " never takes it as a key");
+    }
+  }
+  // The key the operator wrote last for number stands among the lines of an entry a run shows:
+  // that entry is short by the lines from here on.
+  if (inOther != nullptr && key.writtenLine == lineNumber_ && !key.writtenHidden &&
+      isShown(*inOther)) {
+    const std::string as = entryName(inOther->number) + ": " + fieldName(inOther->linesRead);
+    errorFor(inOther->number, here,
+             as + " is the key " + quotedText(keyText(number)) + " of " + entryName(number) +
+                 ", so " + entryName(inOther->number) + " has only " +
+                 counted(inOther->linesRead, "line") + "; a run that picks " +
+                 std::to_string(inOther->number) + " shows the key as " +
+                 fieldName(inOther->linesRead));
+  }
+  if (!matched) return;
+  if (inOther == nullptr && key.lastLine == lineNumber_ && key.writtenLine < lineNumber_ &&
+      !key.writtenHidden && mayBePicked(number)) {
+    // A line the operator wrote as text (of an entry the run for number passes over as lines
+    // to test) comes after the key he meant, and the last match wins.
+    errorFor(number, here,
+             entryName(number) + ": this line reads as the key " + quotedText(keyText(number)) +
+                 "; a run that picks " + std::to_string(number) +
+                 " takes it as its key, after the entry at line " +
+                 std::to_string(key.writtenLine) + ", and shows the four lines after it");
+  }
+  if (inOther != nullptr) {
+    const std::string as = entryName(inOther->number) + ": " + fieldName(inOther->linesRead);
+    if (key.lastLine == lineNumber_ && key.writtenLine != lineNumber_ && mayBePicked(number)) {
+      // The run for number stops here, and the key line the operator meant lies in the four
+      // lines it then takes as the entry.
+      errorFor(number, here,
+               as + " reads as the key " + quotedText(keyText(number)) + "; a run that picks " +
+                   std::to_string(inOther->number) + " shows it as text, one that picks " +
+                   std::to_string(number) + " takes it as a key");
+    }
+  }
+  if (!mayBePicked(number) && key.firstLine == lineNumber_) {
+    std::string why = number > range_->highest && *entryCount_ > 0
+                          ? "above the entry count, " + std::to_string(*entryCount_) +
+                                " on line 6 of the configuration"
+                          : "outside the range a run picks from, " + range_->text();
+    report_.warning(here, entryName(number) + ": " + why + "; never shown");
+  }
+  if (key.lastLine != lineNumber_) return;
+  if (key.linesBeforeEnd >= 0) {
+    const std::string ends =
+        ctrlZLearned_ == 0
+            ? "the file ends "
+            : "the Ctrl-Z at line " + std::to_string(ctrlZLearned_) + " ends the file ";
+    const std::string text = entryName(number) + ": " + ends +
+                             counted(static_cast<std::uint64_t>(key.linesBeforeEnd), "line") +
+                             " after its key, before the entry's four lines; a run that picks " +
+                             std::to_string(number) + " fails (input past end)";
+    if (mayBePicked(number)) {
+      errorFor(number, here, text);
+    } else {
+      report_.warning(here, text);
+    }
+  }
+  if (mayBePicked(number) && key.matches >= 2) {
+    const bool cutShort = key.linesBeforeEnd >= 0;
+    std::string text = entryName(number) + ": the key " + quotedText(keyText(number)) +
+                       " is matched " + counted(key.matches, "time") + " (first at line " +
+                       std::to_string(key.firstLine) + "); a run " +
+                       (cutShort ? "takes" : "shows") + " the last, at line " +
+                       std::to_string(key.lastLine);
+    if (key.lastInsideField >= 0) {
+      text +=
+          ", which is " + fieldName(key.lastInsideField) + " of " + entryName(key.lastInsideNumber);
+    }
+    if (cutShort) text += ", and fails there";
+    report_.warning(here, text);
+  }
+}
+
+void EntryScan::reportShownLine(OpenEntry& entry, std::string_view line, std::optional<int> number,
+                                const char* split) {
+  const std::string about = entryName(entry.number) + ": " + fieldName(entry.linesRead);
+  const Place here = at(lineNumber_);
+  if (split != nullptr && !entry.faulted) {
+    entry.faulted = true;
+    errorFor(entry.number, here,
+             about + " is an empty line that the reader finds inside the line end " + split +
+                 " of line " + std::to_string(lineNumber_ - 1) + "; a run that picks " +
+                 std::to_string(entry.number) + " shows it, and the entry's lines move down one");
+  }
+  if (entry.linesRead == kAttribution && !number && seemingKeyNumber(line) && !entry.faulted) {
+    entry.faulted = true;
+    errorFor(entry.number, here,
+             about + " " + quotedText(line) + " reads like a key, so the entry has " +
+                 "only three lines; a run that picks " + std::to_string(entry.number) +
+                 " shows it as the attribution");
+  }
+  const bool utf8 = readsAsUtf8(line);
+  if (utf8 && utf8Line_ != lineNumber_) {
+    utf8Line_ = lineNumber_;
+    report_.warning(here, about + " is UTF-8 text, which callers see as " + shownToCallers(line) +
+                              "; save the file in code page 437 (iconv -f UTF-8 -t CP437), or "
+                              "bring the quotes in with sagmax --import");
+  }
+  checkWidth(entry, line, utf8);
+}
+
+void EntryScan::checkWidth(const OpenEntry& entry, std::string_view line, bool utf8) {
   const std::size_t width =
       entry.linesRead == kAttribution ? kAttributionFieldWidth : kTextFieldWidth;
   if (line.size() <= width) return;
-  report_.warning(at(lineNumber_),
-                  entryName(entry.number) + ": " + fieldName(entry.linesRead) + " is " +
-                      std::to_string(line.size()) + " characters; callers see the first " +
-                      std::to_string(width) + " and lose " + quotedText(line.substr(width)));
+  const std::string about = entryName(entry.number) + ": " + fieldName(entry.linesRead);
+  // A caller's terminal shows each byte as one character, so a UTF-8 line is as wide as its
+  // bytes, and the cut can fall inside a character.
+  const std::string_view lost = line.substr(width);
+  report_.warning(at(lineNumber_), about + " is " + std::to_string(line.size()) + " characters" +
+                                       (utf8 ? " on a caller's terminal, one for each byte" : "") +
+                                       "; callers see the first " + std::to_string(width) +
+                                       " and lose " +
+                                       (utf8 ? shownToCallers(lost) : quotedText(lost)));
 }
 
 void EntryScan::checkLooksLikeKey(std::string_view line) {
@@ -169,48 +279,113 @@ void EntryScan::checkLooksLikeKey(std::string_view line) {
 void EntryScan::stopAt(const Failure& failure) {
   if (stopped_) return;
   stopped_ = true;
+  if (!reporting_) return;
   std::string why = failure.reason();
   if (why == "line too long") {
     why = "longer than " + std::to_string(kMaxLineLength) + " bytes, line too long";
   }
+  allFail_ = true;
   report_.error(at(lineNumber_ + 1), "this line cannot be read (" + why +
                                          "): every run fails here, and nothing after it is "
                                          "checked");
 }
 
-void EntryScan::finish() {
+void EntryScan::addHiddenLine(std::string_view line, LineEnd end) {
+  if (ctrlZLine_ == 0) {
+    // The first line after the Ctrl-Z is the rest of the line that holds it.
+    ctrlZLine_ = previousEnd_ == LineEnd::kCtrlZ ? lineNumber_ : lineNumber_ + 1;
+    hiddenLine_ = ctrlZLine_;
+    if (previousEnd_ != LineEnd::kCtrlZ) ++writtenLines_;
+    if (reporting_) reportCtrlZ();
+  } else if (previousEnd_ != LineEnd::kCtrlZ) {
+    ++hiddenLine_;
+    ++writtenLines_;
+  }
+  previousEnd_ = end;
+  if (!trim(line).empty()) ++hiddenTextLines_;
+  const std::optional<int> number = keyLineNumber(line);
+  if (!number) return;
+  if (!reporting_) {
+    // The operator reads on past the Ctrl-Z as if it were not there.
+    learnWrittenKey(*number, hiddenLine_, true);
+    ++hiddenKeyLines_;
+    return;
+  }
+  const KeyState& meant = learned(*number);
+  if (!meant.writtenHidden || meant.writtenLine != hiddenLine_ || !mayBePicked(*number)) return;
+  errorFor(*number, at(hiddenLine_),
+           entryName(*number) + ": this key line comes after the Ctrl-Z at line " +
+               std::to_string(ctrlZLine_) + ", so no run reads it; a run that picks " +
+               std::to_string(*number) + " shows " +
+               (meant.lastLine != 0 ? "the entry at line " + std::to_string(meant.lastLine)
+                                    : std::string("a blank box")));
+}
+
+void EntryScan::reportCtrlZ() {
+  // A Ctrl-Z with nothing but blank lines after it is the end-of-file mark old DOS editors
+  // write, and loses nothing.
+  if (hiddenTextLearned_ == 0) return;
+  std::string text = "a Ctrl-Z (byte 1A) ends the file here for every run: " +
+                     counted(hiddenTextLearned_, "line") + " of text after it";
+  if (hiddenKeysLearned_ != 0)
+    text += ", " + counted(hiddenKeysLearned_, "key line") + " among them,";
+  text += " never read";
+  report_.warning(at(ctrlZLine_), text);
+}
+
+void EntryScan::startReport() {
   if (!stopped_) {
     // An entry still open has fewer than four lines: the run that matched it fails reading on.
     for (std::size_t i = 0; i != openCount_; ++i) {
-      const OpenEntry& entry = open_[i];
-      state(entry.number).cutShort = true;
-      const std::string text = entryName(entry.number) + ": the file ends " +
-                               counted(entry.linesRead, "line") +
-                               " after its key, before the entry's four lines; a run that picks " +
-                               std::to_string(entry.number) + " fails (input past end)";
-      if (mayBePicked(entry.number)) {
-        report_.error(at(entry.keyLine), text);
-      } else {
-        report_.warning(at(entry.keyLine), text);
-      }
+      state(open_[i].number).linesBeforeEnd = static_cast<std::int8_t>(open_[i].linesRead);
     }
-    openCount_ = 0;
-    // Per number, in order; a stretch of missing numbers is one finding.
+  }
+  learned_ = keys_;
+  keys_.assign(kNumbers, KeyState{});
+  reporting_ = true;
+  openCount_ = 0;
+  lineNumber_ = 0;
+  previousEnd_ = LineEnd::kCrLf;
+  stopped_ = false;
+  ctrlZLearned_ = ctrlZLine_;
+  hiddenTextLearned_ = hiddenTextLines_;
+  hiddenKeysLearned_ = hiddenKeyLines_;
+  ctrlZLine_ = hiddenLine_ = hiddenTextLines_ = hiddenKeyLines_ = 0;
+  writtenLines_ = writtenEntryEnd_ = 0;
+  writtenEntryNumber_ = 0;
+}
+
+void EntryScan::finish() {
+  if (!stopped_) {
+    // Per number, in order; a stretch of missing numbers is one finding. A number whose key
+    // line stands after a Ctrl-Z was named there.
     int missingFrom = 0;
     bool missing = false;
     for (int number = kSmallestNumber; number <= kLargestNumber; ++number) {
-      const bool absent = range_ && range_->holds(number) && state(number).matches == 0;
+      const KeyState& key = learned(number);
+      const bool absent =
+          range_ && range_->holds(number) && key.lastLine == 0 && !key.writtenHidden;
       if (absent && !missing) missingFrom = number;
       if (!absent && missing) reportMissing(missingFrom, number - 1);
       missing = absent;
-      if (state(number).matches != 0) reportKey(number);
     }
     if (missing) reportMissing(missingFrom, kLargestNumber);
   }
   summarise();
 }
 
+void EntryScan::errorFor(int number, Place place, std::string_view text) {
+  state(number).named = true;
+  report_.error(place, text);
+}
+
+bool EntryScan::namesError(int number) const {
+  if (number < kSmallestNumber || number > kLargestNumber) return false;
+  return allFail_ || keys_[static_cast<std::size_t>(number - kSmallestNumber)].named;
+}
+
 void EntryScan::reportMissing(int first, int last) {
+  for (int number = first; number <= last; ++number) state(number).named = true;
   if (first == last) {
     report_.error(at(0), entryName(first) + " is missing; a run that picks it shows a blank box");
   } else {
@@ -220,34 +395,11 @@ void EntryScan::reportMissing(int first, int last) {
   }
 }
 
-void EntryScan::reportKey(int number) {
-  const KeyState& key = state(number);
-  if (!mayBePicked(number)) {
-    std::string why = number > range_->highest
-                          ? "above the entry count, " + std::to_string(*entryCount_) +
-                                " on line 6 of the configuration"
-                          : "outside the range a run picks from, " + range_->text();
-    report_.warning(at(key.firstLine), entryName(number) + ": " + why + "; never shown");
-    return;
-  }
-  if (key.matches < 2) return;
-  std::string text = entryName(number) + ": the key " + quotedText(keyText(number)) +
-                     " is matched " + counted(key.matches, "time") + " (first at line " +
-                     std::to_string(key.firstLine) + "); a run " +
-                     (key.cutShort ? "takes" : "shows") + " the last, at line " +
-                     std::to_string(key.lastLine);
-  if (key.lastInsideField >= 0) {
-    text +=
-        ", which is " + fieldName(key.lastInsideField) + " of " + entryName(key.lastInsideNumber);
-  }
-  if (key.cutShort) text += ", and fails there";
-  report_.warning(at(key.lastLine), text);
-}
-
 void EntryScan::summarise() {
   std::string found = entriesFound_ == 1 ? "1 entry" : std::to_string(entriesFound_) + " entries";
   found += " found";
   if (stopped_) found += " before line " + std::to_string(lineNumber_ + 1);
+  if (hiddenTextLearned_ != 0) found += " before the Ctrl-Z at line " + std::to_string(ctrlZLine_);
   if (numbersFound_ != entriesFound_) found += " under " + counted(numbersFound_, "number");
   if (entriesFound_ > 0) {
     found += ", numbered " + std::to_string(lowestFound_);
@@ -267,12 +419,12 @@ void EntryScan::summarise() {
 
 std::uint64_t EntryScan::shownKeyLine(int number) const {
   if (number < kSmallestNumber || number > kLargestNumber) return 0;
-  return state(number).lastLine;
+  return learned(number).lastLine;
 }
 
 bool EntryScan::failsAtEnd(int number) const {
   if (number < kSmallestNumber || number > kLargestNumber) return false;
-  return state(number).cutShort;
+  return learned(number).linesBeforeEnd >= 0;
 }
 
 }  // namespace sagmax

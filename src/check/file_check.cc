@@ -13,38 +13,66 @@
 namespace sagmax {
 namespace {
 
-// Feeds the entry file to the scan through the run's own reader, opened as the run opens it.
-void scanEntries(const std::string& fileName, std::optional<std::int16_t> entryCount,
-                 CheckReport& report) {
-  std::optional<TextLineReader> reader;
+// One pass of the entry file through the run's own reader, opened as the run opens it, and on
+// past each Ctrl-Z: the lines there no run reads, and the check says what they hide.
+void readEntryLines(const std::string& fileName, EntryScan& scan) {
+  TextLineReader reader(openReadShared(fileName));
+  // One line buffer for the whole file, as in the run.
+  std::string line;
   try {
-    reader.emplace(openReadShared(fileName));
+    while (!reader.atEnd()) {
+      reader.readLine(line);
+      scan.addLine(line, reader.lastLineEnd());
+    }
   } catch (const Failure& failure) {
-    report.error({fileName}, std::string(failure.what()) + "; every run fails");
+    scan.stopAt(failure);
     return;
   }
-  EntryScan scan(fileName, entryCount, report);
   try {
-    // One line buffer for the whole file, as in the run.
-    std::string line;
-    while (!reader->atEnd()) {
-      reader->readLine(line);
-      scan.addLine(line);
+    while (reader.passCtrlZ()) {
+      while (!reader.atEnd()) {
+        reader.readLine(line);
+        scan.addHiddenLine(line, reader.lastLineEnd());
+      }
     }
-    reader->close();
+  } catch (const Failure&) {
+    // What follows a Ctrl-Z is only read to be described; a line there too long to read is
+    // nothing a run ever meets.
+  }
+  reader.close();
+}
+
+}  // namespace
+
+void scanEntryFile(const std::string& fileName, EntryScan& scan) {
+  try {
+    readEntryLines(fileName, scan);
+    scan.startReport();
+    readEntryLines(fileName, scan);
   } catch (const Failure& failure) {
+    // The file went away between the passes.
     scan.stopAt(failure);
   }
   scan.finish();
 }
 
-}  // namespace
+void checkEntryFile(const std::string& fileName, std::optional<std::int16_t> entryCount,
+                    CheckReport& report) {
+  try {
+    openReadShared(fileName).close();
+  } catch (const Failure& failure) {
+    report.error({fileName}, std::string(failure.what()) + "; every run fails");
+    return;
+  }
+  EntryScan scan(fileName, entryCount, report);
+  scanEntryFile(fileName, scan);
+}
 
 void checkFiles(CheckReport& report, const CheckedFiles& files) {
   const std::optional<std::int16_t> entryCount = checkConfig(files.config, report);
   checkHeader(files.header, files.expectedHeaderLength, report);
   checkBodyFile(report);
-  scanEntries(files.entries, entryCount, report);
+  checkEntryFile(files.entries, entryCount, report);
   report.finish();
 }
 

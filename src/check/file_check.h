@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "check/check_report.h"
+#include "check/entry_scan.h"
 #include "input/config.h"
 #include "input/entry_file.h"
 #include "screens/rip_screen_builder.h"
@@ -16,6 +19,15 @@ struct CheckedFiles {
   std::string entries = kEntryFileName;
   std::int64_t expectedHeaderLength = kExpectedHeaderLength;
 };
+
+// Gives the scan the entry file twice, as the run's reader reads it and then on past a
+// Ctrl-Z, and finishes it.
+void scanEntryFile(const std::string& fileName, EntryScan& scan);
+
+// Checks the entry file for the entry count on line 6 of the configuration, when it could be
+// read: every number a run can pick, and what a run that picks it shows.
+void checkEntryFile(const std::string& fileName, std::optional<std::int16_t> entryCount,
+                    CheckReport& report);
 
 // sagmax --check: reads the configuration, the RIP header and the entry file as a run would,
 // writes nothing, and reports each file in that order, ending with the counts of errors and

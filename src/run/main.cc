@@ -23,6 +23,8 @@ constexpr std::string_view kUsage =
     "\n"
     "  --check    check sagmax.cfg, sagmax.dat and sagmax.nfo as a run would read them,\n"
     "             report what is wrong, and exit; exit status 1 when there is an error\n"
+    "             (a pick whose run fails or shows other lines than written under its\n"
+    "             key); a warning is what works now but is likely unintended\n"
     "  --import   add the quotes in FILE... (fortune files, or paragraphs; - reads\n"
     "             standard input) to sagmax.dat as numbered entries in code page 437,\n"
     "             and make line 6 of sagmax.cfg the new highest number\n"

@@ -79,6 +79,7 @@ bool TextLineReader::refill(std::size_t wanted) {
     // Unread bytes move to the front so a look-ahead across a refill still sees them.
     if (position_ > 0) {
       std::memmove(buffer_.get(), buffer_.get() + position_, size_ - position_);
+      bufferOffset_ += static_cast<std::int64_t>(position_);
       size_ -= position_;
       position_ = 0;
     }
@@ -100,16 +101,22 @@ int TextLineReader::peek(std::size_t offset) {
   return c == kCtrlZ ? kEnd : static_cast<unsigned char>(c);
 }
 
-void TextLineReader::endAtCtrlZ() {
-  // Nothing after a Ctrl-Z is ever read.
-  position_ = size_ = 0;
-  endOfFile_ = true;
+void TextLineReader::stopAtCtrlZ() {
+  // The read position stays on the Ctrl-Z, so every later read meets it and finds the end.
+  ctrlZOffset_ = bufferOffset_ + static_cast<std::int64_t>(position_);
 }
 
 bool TextLineReader::atEnd() {
   if (!fill()) return true;
   if (buffer_[position_] != kCtrlZ) return false;
-  endAtCtrlZ();
+  stopAtCtrlZ();
+  return true;
+}
+
+bool TextLineReader::passCtrlZ() {
+  if (!atEnd() || ctrlZOffset_ < 0) return false;
+  ++position_;
+  ctrlZOffset_ = -1;
   return true;
 }
 
@@ -124,7 +131,10 @@ void TextLineReader::readLine(std::string& line) {
   if (atEnd()) throw Failure("cannot read " + quoted(file_.name()), "input past end");
   for (;;) {
     // A last line without an end is delivered like any other.
-    if (!fill()) return;
+    if (!fill()) {
+      lastLineEnd_ = LineEnd::kEndOfFile;
+      return;
+    }
     const char* begin = buffer_.get() + position_;
     const char* end = buffer_.get() + size_;
     const char* stop = findLineByte(begin, end);
@@ -141,14 +151,20 @@ void TextLineReader::readLine(std::string& line) {
         ++position_;
         continue;
       case kCtrlZ:
-        endAtCtrlZ();
+        lastLineEnd_ = LineEnd::kCtrlZ;
+        stopAtCtrlZ();
         return;
       case kCr:
         ++position_;
-        if (peek() == kLf) ++position_;
+        lastLineEnd_ = LineEnd::kCr;
+        if (peek() == kLf) {
+          ++position_;
+          lastLineEnd_ = LineEnd::kCrLf;
+        }
         return;
       default:  // A lone LF.
         ++position_;
+        lastLineEnd_ = LineEnd::kLf;
         return;
     }
   }

@@ -206,22 +206,48 @@ TEST(ConfigCheckTest, EntryCountShowsHowItWasWritten) {
        "",
        {"entry count 0, written \"\"",
         "warning: an entry count of 0 makes every run pick entry 1"}},
-      {-1,
-       "-1",
-       {"entry count -1",
-        "warning: a negative entry count makes runs pick from 0 to 1, and keys such "
-        "as \"-1:\" match no ordinary entry"}},
       {-5,
        "-5",
        {"entry count -5",
-        "warning: a negative entry count makes runs pick from -4 to 1, and keys such "
-        "as \"-1:\" match no ordinary entry"}},
+        "warning: a negative entry count makes runs pick from -4 to 0, and keys such "
+        "as \"-4:\" match no ordinary entry"}},
+      // No time of day makes the generator draw 0, the one draw that would pick 1.
+      {-1,
+       "-1",
+       {"entry count -1",
+        "warning: a negative entry count makes runs pick from 0, and keys such as \"0:\" match "
+        "no ordinary entry"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("line 6 \"" + c.line + "\"");
     Config config = configWith(dir.path().string());
     config.entryCount = c.count;
     EXPECT_EQ(linesAbout(config, c.line, 6), c.want);
+  }
+}
+
+// Callers' terminals show code page 437, so a name saved as UTF-8 reaches them garbled; a
+// name in code page 437, accents included, is what they should get.
+TEST(ConfigCheckTest, SystemNameInUtf8IsShownAsCallersSeeIt) {
+  ScratchDir dir;
+  const struct {
+    std::string name;
+    std::vector<std::string> want;
+  } cases[] = {
+      {"Caf\xc3\xa9 \xe2\x80\x9cLamplight\xe2\x80\x9d",
+       {"system name \"Caf\xc3\xa9 \xe2\x80\x9cLamplight\xe2\x80\x9d\"",
+        "warning: the system name is UTF-8 text, which callers see as \"Caf\u251C\u2310 "
+        "\u0393\u00C7\u00A3Lamplight\u0393\u00C7\u00A5\"; save the file in code page 437 "
+        "(iconv -f UTF-8 -t CP437)"}},
+      // E-acute in code page 437 is the lone byte 82, which is no UTF-8.
+      {"Caf\x82 BBS", {"system name \"Caf\x82 BBS\""}},
+      {"The Lamplight BBS", {"system name \"The Lamplight BBS\""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Config config = configWith(dir.path().string());
+    config.systemName = c.name;
+    EXPECT_EQ(linesAbout(config, "81", 1), c.want);
   }
 }
 
@@ -239,6 +265,12 @@ TEST(ConfigCheckTest, FileARunCannotReadIsAnErrorWithoutACount) {
       {"count out of range", "a\r\nb\r\nc\r\nd\r\n e\r\n40000\r\n",
        "sagmax.cfg:6: error: cannot read a number from " + sagmax::quoted(dir.file("sagmax.cfg")) +
            ": overflow; every run fails"},
+      {"a first line too long", std::string(32767, 'n') + "\r\nb\r\nc\r\nd\r\n e\r\n1\r\n",
+       "sagmax.cfg:1: error: cannot read " + sagmax::quoted(dir.file("sagmax.cfg")) +
+           ": line too long; every run fails"},
+      {"a path too long on line 4", "a\r\nb\r\nc\r\n" + std::string(40000, 'p') + "\r\n e\r\n1\r\n",
+       "sagmax.cfg:4: error: cannot read " + sagmax::quoted(dir.file("sagmax.cfg")) +
+           ": line too long; every run fails"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "check/check_report.h"
+#include "check/file_check.h"
 #include "check/pick_range.h"
 #include "input/entry.h"
 #include "input/entry_file.h"
@@ -20,6 +21,8 @@
 namespace sagmax {
 namespace {
 
+using namespace std::string_literals;
+
 // Every line of a file as the run's reader delivers it.
 std::vector<std::string> readerLines(const std::string& path) {
   TextLineReader reader(openRead(path));
@@ -27,6 +30,16 @@ std::vector<std::string> readerLines(const std::string& path) {
   while (!reader.atEnd()) lines.push_back(reader.readLine());
   reader.close();
   return lines;
+}
+
+// The run's own lookup of number's key; nothing when the run fails there.
+std::optional<Entry> lookUpNumber(const std::string& path, int number) {
+  try {
+    return EntryFile{path}.lookUp(entryKey(static_cast<float>(number)));
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.reason(), "input past end");
+    return std::nullopt;
+  }
 }
 
 // For every number from a few below the pick range to a few above it, what the scan says a run
@@ -37,33 +50,28 @@ void expectScanAgreesWithLookUp(const std::string& bytes, std::int16_t entryCoun
   const std::vector<std::string> lines = readerLines(path);
   CheckReport report([](std::string_view) {});
   EntryScan scan("sagmax.dat", entryCount, report);
-  for (const std::string& line : lines) scan.addLine(line);
-  scan.finish();
+  scanEntryFile(path, scan);
 
   const PickRange range = pickRange(entryCount);
   for (int number = range.lowest - 3; number <= range.highest + 3; ++number) {
     SCOPED_TRACE("number " + std::to_string(number));
-    const std::string key = entryKey(static_cast<float>(number));
-    Entry entry;
-    try {
-      entry = EntryFile{path}.lookUp(key);
-    } catch (const Failure& failure) {
-      EXPECT_EQ(failure.reason(), "input past end");
+    const std::optional<Entry> entry = lookUpNumber(path, number);
+    if (!entry) {
       EXPECT_TRUE(scan.failsAtEnd(number)) << "the lookup fails, the scan does not say so";
       continue;
     }
     EXPECT_FALSE(scan.failsAtEnd(number));
     const std::uint64_t keyLine = scan.shownKeyLine(number);
     if (keyLine == 0) {
-      EXPECT_EQ(entry.text1 + entry.text2 + entry.text3 + entry.attribution, "")
+      EXPECT_EQ(entry->text1 + entry->text2 + entry->text3 + entry->attribution, "")
           << "the lookup found an entry the scan did not";
       continue;
     }
     ASSERT_LE(keyLine + 4, lines.size());
-    EXPECT_EQ(entry.text1, lines[keyLine]);
-    EXPECT_EQ(entry.text2, lines[keyLine + 1]);
-    EXPECT_EQ(entry.text3, lines[keyLine + 2]);
-    EXPECT_EQ(entry.attribution, lines[keyLine + 3]);
+    EXPECT_EQ(entry->text1, lines[keyLine]);
+    EXPECT_EQ(entry->text2, lines[keyLine + 1]);
+    EXPECT_EQ(entry->text3, lines[keyLine + 2]);
+    EXPECT_EQ(entry->attribution, lines[keyLine + 3]);
   }
 }
 
@@ -127,17 +135,146 @@ TEST(EntryScanTest, AgreesWithTheLookUpOnShuffledFiles) {
   }
 }
 
-// The report lines for the scan of lines with the given entry count, or none.
-std::vector<std::string> scanReport(const std::vector<std::string>& lines,
-                                    std::optional<std::int16_t> entryCount,
-                                    const std::optional<Failure>& stop = std::nullopt) {
+// A file the way an operator writes one, with the slips this check is for: odd line ends,
+// a Ctrl-Z, NULs, short entries, drafts past the count, lines that read as keys, UTF-8 text.
+// Each entry's lines are kept as written, so what a run should show for a number is known
+// without the check's rules: the lines under the last key written for it.
+struct WrittenFile {
+  struct Written {
+    int number = 0;
+    std::vector<std::string> lines;  // as the operator means them, NULs left out
+    bool hidden = false;             // after the Ctrl-Z
+  };
+  std::string bytes;
+  std::vector<Written> entries;
+};
+
+WrittenFile writeFile(std::mt19937& random, const std::vector<int>& numbers) {
+  const auto chance = [&](unsigned percent) { return random() % 100 < percent; };
+  const char* const styles[] = {"\r\n", "\n", "\r"};
+  const std::string oddEnds[] = {"\r\r\n", "\n\r", "\r\0\n"s};
+  const std::string style = styles[random() % std::size(styles)];
+  WrittenFile file;
+  const std::size_t count = 2 + random() % 6;
+  for (std::size_t i = 0; i != count; ++i) {
+    file.entries.push_back({numbers[random() % numbers.size()], {}, false});
+  }
+  const std::size_t ctrlZ = chance(30) ? random() % (count + 1) : count + 1;
+  const auto lineEnd = [&]() -> std::string {
+    if (!chance(6)) return style;
+    return oddEnds[random() % std::size(oddEnds)];
+  };
+  // An entry may be cut short when the key after it is the only one of its number: the
+  // operator's meaning is then plain, where a key written twice, once after a short entry,
+  // could be meant either way.
+  std::vector<int> lineCounts(count, 4);
+  for (std::size_t i = 0; i != count; ++i) {
+    bool nextIsOnly = true;
+    for (std::size_t j = 0; i + 1 != count && j != count; ++j) {
+      nextIsOnly &= j == i + 1 || file.entries[j].number != file.entries[i + 1].number;
+    }
+    if (nextIsOnly && chance(15)) lineCounts[i] = 3;
+  }
+  for (std::size_t i = 0; i != count; ++i) {
+    WrittenFile::Written& entry = file.entries[i];
+    const bool shortBefore = i > 0 && lineCounts[i - 1] < 4;
+    // Headings, blank lines and keys no run matches between entries, never right after a short
+    // one, whose next line must be a key for it to show as short.
+    if (!shortBefore && chance(40)) {
+      const char* const notes[] = {"", "--- notes ---", "017:", "2::", "17 :"};
+      file.bytes += notes[random() % std::size(notes)] + style;
+    }
+    if (i == ctrlZ) file.bytes += '\x1a';
+    entry.hidden = i >= ctrlZ;
+    const std::string id = std::to_string(i);
+    file.bytes += (chance(30) ? "  " : "") + std::to_string(entry.number) + ":" + lineEnd();
+    // The numbers a text line may read as the key of: those of other entries, before or after
+    // this one, that the operator wrote as entries of their own (not right after a short one,
+    // and not in the entry after a short one, whose own key he reads inside the short one).
+    std::vector<int> keyLike;
+    for (std::size_t j = 0; j != count && !shortBefore; ++j) {
+      if (file.entries[j].number != entry.number && (j == 0 || lineCounts[j - 1] == 4)) {
+        keyLike.push_back(file.entries[j].number);
+      }
+    }
+    const int lines = lineCounts[i];
+    for (int field = 0; field != lines; ++field) {
+      std::string shown = "e" + id + " line " + std::to_string(field + 1);
+      std::string written = shown;
+      const unsigned kind = random() % 100;
+      if (kind < 8) {
+        shown = written = "Caf\xc3\xa9 " + id;
+      } else if (kind < 14) {
+        written = "NUL" + std::string(1, '\0') + " " + id;
+        shown = "NUL " + id;
+      } else if (kind < 20 && field != 3) {
+        shown = written = "017:";
+      } else if (kind < 35 && field != 3 && !keyLike.empty()) {
+        shown = written = " " + std::to_string(keyLike[random() % keyLike.size()]) + ":";
+      }
+      file.bytes += written + lineEnd();
+      entry.lines.push_back(shown);
+    }
+  }
+  return file;
+}
+
+// For every number a run can pick, the check names an error exactly when the run's own lookup
+// fails or shows other lines than the operator wrote under the last key he gave that number.
+TEST(EntryScanTest, NamesAnErrorExactlyForThePicksThatGoWrong) {
+  std::mt19937 random(28);
+  const std::int16_t counts[] = {3, 4, 1, 0, -1, -3};
+  for (int round = 0; round < 400; ++round) {
+    const std::int16_t entryCount = counts[random() % std::size(counts)];
+    const PickRange range = pickRange(entryCount);
+    // The numbers a run picks, and two drafts past them.
+    std::vector<int> numbers;
+    for (int n = range.lowest; n <= range.highest + 2; ++n) numbers.push_back(n);
+    const WrittenFile file = writeFile(random, numbers);
+    SCOPED_TRACE("round " + std::to_string(round) + ", count " + std::to_string(entryCount) +
+                 ", bytes " + quotedText(file.bytes));
+    ScratchDir dir;
+    const std::string path = dir.write("sagmax.dat", file.bytes);
+    std::vector<std::string> said;
+    CheckReport report([&](std::string_view line) { said.emplace_back(line); });
+    EntryScan scan("sagmax.dat", entryCount, report);
+    scanEntryFile(path, scan);
+    for (int number = range.lowest; number <= range.highest; ++number) {
+      if (!range.holds(number)) continue;
+      const WrittenFile::Written* meant = nullptr;
+      for (const auto& entry : file.entries) {
+        if (entry.number == number) meant = &entry;
+      }
+      const std::optional<Entry> shown = lookUpNumber(path, number);
+      const bool works = meant != nullptr && !meant->hidden && meant->lines.size() == 4 && shown &&
+                         std::vector<std::string>{shown->text1, shown->text2, shown->text3,
+                                                  shown->attribution} == meant->lines;
+      std::string report_text;
+      for (const std::string& line : said) report_text += line + "\n";
+      EXPECT_EQ(scan.namesError(number), !works) << "pick " << number << "\n" << report_text;
+    }
+    if (HasFailure()) return;
+  }
+}
+
+// The report on an entry file of bytes, checked for the given entry count, or for none.
+std::vector<std::string> fileReport(const std::string& bytes,
+                                    std::optional<std::int16_t> entryCount) {
+  ScratchDir dir;
+  const std::string path = dir.write("sagmax.dat", bytes);
   std::vector<std::string> said;
   CheckReport report([&](std::string_view line) { said.emplace_back(line); });
   EntryScan scan("sagmax.dat", entryCount, report);
-  for (const std::string& line : lines) scan.addLine(line);
-  if (stop) scan.stopAt(*stop);
-  scan.finish();
+  scanEntryFile(path, scan);
   return said;
+}
+
+// The report on a file of these lines, each ended with CR LF.
+std::vector<std::string> scanReport(const std::vector<std::string>& lines,
+                                    std::optional<std::int16_t> entryCount) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  return fileReport(bytes, entryCount);
 }
 
 TEST(EntryScanTest, ReportsEachMistakeAtItsLine) {
@@ -168,19 +305,19 @@ TEST(EntryScanTest, ReportsEachMistakeAtItsLine) {
         "shows it as text, one that picks 2 takes it as a key",
         "sagmax.dat:6: error: entry 2: this key line is text line 3 of the entry that line 3 "
         "starts, so a run that picks 2 never takes it as a key",
-        "sagmax.dat: 1 entry found, numbered 1", "sagmax.dat: a run picks from 1 to 2",
-        "sagmax.cfg:6: note: line 6 should say 1, the highest entry number in sagmax.dat"}},
+        "sagmax.dat: 2 entries found, numbered 1 to 2", "sagmax.dat: a run picks from 1 to 2"}},
       {"text line that reads as the entry's own key",
        {"1:", "1:", "b", "c", "d"},
        1,
-       {"sagmax.dat:2: warning: entry 1: text line 1 reads as the entry's own key \"1:\"; a run "
-        "takes it as text, not as a new entry",
-        "sagmax.dat: 1 entry found, numbered 1", "sagmax.dat: a run picks from 1"}},
-      {"text line that reads as a key no run picks",
+       {"sagmax.dat:2: error: entry 1: this key line is text line 1 of the entry that line 1 "
+        "starts, so a run that picks 1 never takes it as a key",
+        "sagmax.dat: 2 entries found under 1 number, numbered 1",
+        "sagmax.dat: a run picks from 1"}},
+      {"key of a draft past the count inside an entry",
        {"1:", "one", "5:", "three", "name", "x", "y"},
        1,
-       {"sagmax.dat:3: warning: entry 1: text line 2 reads as the key \"5:\"; a run that picks 1 "
-        "shows it as text, one that picks 5 takes it as a key",
+       {"sagmax.dat:3: error: entry 1: text line 2 is the key \"5:\" of entry 5, so entry 1 has "
+        "only 1 line; a run that picks 1 shows the key as text line 2",
         "sagmax.dat:3: warning: entry 5: above the entry count, 1 on line 6 of the "
         "configuration; never shown",
         "sagmax.dat: 1 entry found, numbered 1", "sagmax.dat: a run picks from 1"}},
@@ -232,7 +369,8 @@ TEST(EntryScanTest, ReportsEachMistakeAtItsLine) {
       {"negative count",
        {"-1:", "a", "b", "c", "d", "1:", "e", "f", "g", "h", "0:", "i", "j", "k", "l"},
        -2,
-       {"sagmax.dat: 3 entries found, numbered -1 to 1", "sagmax.dat: a run picks from -1 to 1",
+       {"sagmax.dat:6: warning: entry 1: outside the range a run picks from, -1 to 0; never shown",
+        "sagmax.dat: 3 entries found, numbered -1 to 1", "sagmax.dat: a run picks from -1 to 0",
         "sagmax.cfg:6: note: line 6 should say 1, the highest entry number in sagmax.dat"}},
       {"configuration unreadable: no range to check against",
        {"5:", "a", "b", "c", "d"},
@@ -247,6 +385,120 @@ TEST(EntryScanTest, ReportsEachMistakeAtItsLine) {
   }
 }
 
+// What the run shows against what the operator wrote: each row a file whose bytes only a table
+// of raw bytes can give (odd line ends, Ctrl-Z, UTF-8), or one an earlier check got wrong.
+TEST(EntryScanTest, NamesEveryPickThatShowsOtherLines) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::int16_t entryCount;
+    std::vector<std::string> want;
+  } cases[] = {
+      {"CR CR LF line ends",
+       "1:\r\r\na\r\r\nb\r\r\nc\r\r\nd\r\r\n",
+       1,
+       {"sagmax.dat:2: error: entry 1: text line 1 is an empty line that the reader finds inside "
+        "the line end CR CR LF of line 1; a run that picks 1 shows it, and the entry's lines move "
+        "down one",
+        "sagmax.dat: 1 entry found, numbered 1", "sagmax.dat: a run picks from 1"}},
+      {"LF CR and CR NUL LF line ends",
+       "1:\n\ra\r\nb\r\nc\r\nd\r\n2:\r\ne\r\0\nf\r\ng\r\nh\r\n"s,
+       2,
+       {"sagmax.dat:2: error: entry 1: text line 1 is an empty line that the reader finds inside "
+        "the line end LF CR of line 1; a run that picks 1 shows it, and the entry's lines move "
+        "down one",
+        "sagmax.dat:9: error: entry 2: text line 2 is an empty line that the reader finds inside "
+        "the line end CR NUL LF of line 8; a run that picks 2 shows it, and the entry's lines move "
+        "down one",
+        "sagmax.dat: 2 entries found, numbered 1 to 2", "sagmax.dat: a run picks from 1 to 2"}},
+      {"a Ctrl-Z hides a later duplicate meant to win",
+       "1:\r\na\r\nb\r\nc\r\nd\r\n\x1a"
+       "1:\r\ne\r\nf\r\ng\r\nh\r\n",
+       1,
+       {"sagmax.dat:6: warning: a Ctrl-Z (byte 1A) ends the file here for every run: 5 lines of "
+        "text after it, 1 key line among them, never read",
+        "sagmax.dat:6: error: entry 1: this key line comes after the Ctrl-Z at line 6, so no run "
+        "reads it; a run that picks 1 shows the entry at line 1",
+        "sagmax.dat: 1 entry found before the Ctrl-Z at line 6, numbered 1",
+        "sagmax.dat: a run picks from 1"}},
+      {"a Ctrl-Z hides an entry; the DOS end mark hides nothing",
+       "1:\r\na\r\nb\r\nc\r\nd\r\nnote\x1a\r\n2:\r\ne\r\nf\r\ng\r\nh\r\n\x1a",
+       2,
+       {"sagmax.dat:6: warning: a Ctrl-Z (byte 1A) ends the file here for every run: 5 lines of "
+        "text after it, 1 key line among them, never read",
+        "sagmax.dat:7: error: entry 2: this key line comes after the Ctrl-Z at line 6, so no run "
+        "reads it; a run that picks 2 shows a blank box",
+        "sagmax.dat: 1 entry found before the Ctrl-Z at line 6, numbered 1",
+        "sagmax.dat: a run picks from 1 to 2",
+        "sagmax.cfg:6: note: line 6 should say 1, the highest entry number in sagmax.dat"}},
+      {"attribution that reads like a key",
+       "1:\r\na\r\nb\r\nc\r\nd\r\n3:\r\nt1\r\nt2\r\nt3\r\n2::\r\n",
+       3,
+       {"sagmax.dat:10: error: entry 3: the attribution \"2::\" reads like a key, so the entry has "
+        "only three lines; a run that picks 3 shows it as the attribution",
+        "sagmax.dat: error: entry 2 is missing; a run that picks it shows a blank box",
+        "sagmax.dat: 2 entries found, numbered 1 to 3", "sagmax.dat: a run picks from 1 to 3"}},
+      {"own key inside the entry",
+       "1:\r\na\r\nb\r\nc\r\nd\r\n2:\r\nt1\r\nt2\r\n2:\r\nt4\r\n",
+       2,
+       {"sagmax.dat:9: error: entry 2: this key line is text line 3 of the entry that line 6 "
+        "starts, so a run that picks 2 never takes it as a key",
+        "sagmax.dat: 3 entries found under 2 numbers, numbered 1 to 2",
+        "sagmax.dat: a run picks from 1 to 2"}},
+      {"key-like text line before the real key, which wins",
+       "1:\r\n 2:\r\nb\r\nc\r\nd\r\n\r\n2:\r\ne\r\nf\r\ng\r\nh\r\n",
+       2,
+       {"sagmax.dat:7: warning: entry 2: the key \"2:\" is matched 2 times (first at line 2); a "
+        "run shows the last, at line 7",
+        "sagmax.dat: 2 entries found, numbered 1 to 2", "sagmax.dat: a run picks from 1 to 2"}},
+      {"key line inside a draft past the count",
+       "3:\r\n 2:\r\nx\r\ny\r\nz\r\n1:\r\na\r\nb\r\nc\r\nd\r\n2:\r\ne\r\nf\r\ng\r\nh\r\n",
+       2,
+       {"sagmax.dat:1: warning: entry 3: above the entry count, 2 on line 6 of the configuration; "
+        "never shown",
+        "sagmax.dat:11: warning: entry 2: the key \"2:\" is matched 2 times (first at line 2); a "
+        "run shows the last, at line 11",
+        "sagmax.dat: 3 entries found, numbered 1 to 3", "sagmax.dat: a run picks from 1 to 2",
+        "sagmax.cfg:6: note: line 6 should say 3, the highest entry number in sagmax.dat"}},
+      // Entry 2's key line is the attribution of the entry that " 2:" starts for a run that
+      // picks 2, so the run that picks 1 meets " 1:" outside every entry it knows of.
+      {"a later text line takes the key",
+       "1:\r\n 2:\r\nb\r\nc\r\nd\r\n2:\r\ne\r\n 1:\r\nf\r\ng\r\nh\r\ni\r\n",
+       2,
+       {"sagmax.dat:2: error: entry 1: text line 1 reads as the key \"2:\"; a run that picks 1 "
+        "shows it as text, one that picks 2 takes it as a key",
+        "sagmax.dat:6: error: entry 2: this key line is the attribution of the entry that line 2 "
+        "starts, so a run that picks 2 never takes it as a key",
+        "sagmax.dat:8: error: entry 1: this line reads as the key \"1:\"; a run that picks 1 "
+        "takes it as its key, after the entry at line 1, and shows the four lines after it",
+        "sagmax.dat:8: warning: entry 1: the key \"1:\" is matched 2 times (first at line 1); a "
+        "run shows the last, at line 8",
+        "sagmax.dat: 2 entries found, numbered 1 to 2", "sagmax.dat: a run picks from 1 to 2"}},
+      {"a count of -1 picks 0 alone",
+       "0:\r\na\r\nb\r\nc\r\nd\r\n",
+       -1,
+       {"sagmax.dat: 1 entry found, numbered 0", "sagmax.dat: a run picks from 0"}},
+      {"UTF-8 text, and a cut inside a character",
+       "1:\r\nCaf\xc3\xa9 au lait\r\n" + std::string(54, 'x') + "\xc3\xa9!\r\nc\r\nd\r\n",
+       1,
+       {"sagmax.dat:2: warning: entry 1: text line 1 is UTF-8 text, which callers see as "
+        "\"Caf\u251C\u2310 au lait\"; save the file in code page 437 (iconv -f UTF-8 -t CP437), or "
+        "bring the quotes in with sagmax --import",
+        "sagmax.dat:3: warning: entry 1: text line 2 is UTF-8 text, which callers see as \"" +
+            std::string(54, 'x') +
+            "\u251C\u2310!\"; save the file in code page 437 (iconv -f UTF-8 -t CP437), or bring "
+            "the quotes in with sagmax --import",
+        // The 55th byte is the first of the two that make the e-acute.
+        "sagmax.dat:3: warning: entry 1: text line 2 is 57 characters on a caller's terminal, one "
+        "for each byte; callers see the first 55 and lose \"\u2310!\"",
+        "sagmax.dat: 1 entry found, numbered 1", "sagmax.dat: a run picks from 1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(fileReport(c.bytes, c.entryCount), c.want);
+  }
+}
+
 TEST(EntryScanTest, LineTheReaderCannotReadEndsTheScan) {
   // The open entry is not reported cut short, and nothing is missing: the scan never saw the
   // rest of the file.
@@ -254,7 +506,7 @@ TEST(EntryScanTest, LineTheReaderCannotReadEndsTheScan) {
       "sagmax.dat:3: error: this line cannot be read (longer than 32766 bytes, line too long): "
       "every run fails here, and nothing after it is checked",
       "sagmax.dat: 1 entry found before line 3, numbered 1", "sagmax.dat: a run picks from 1 to 5"};
-  EXPECT_EQ(scanReport({"1:", "a"}, 5, Failure("cannot read sagmax.dat", "line too long")), want);
+  EXPECT_EQ(scanReport({"1:", "a", std::string(32767, 'x'), "c", "d"}, 5), want);
 }
 
 }  // namespace

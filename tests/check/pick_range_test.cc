@@ -15,7 +15,10 @@ TEST(PickRangeTest, IsWhatThePickerDrawsForTheCount) {
     int highest;
     const char* text;
   } cases[] = {
-      {81, 1, 81, "1 to 81"},          {1, 1, 1, "1"}, {0, 1, 1, "1"}, {-5, -4, 1, "-4 to 1"},
+      // No time of day seeds the generator so that it draws 0, so a negative count never
+      // reaches 1, and -1 picks 0 alone.
+      {81, 1, 81, "1 to 81"},          {1, 1, 1, "1"},  {0, 1, 1, "1"},
+      {-5, -4, 0, "-4 to 0"},          {-1, 0, 0, "0"}, {-32768, -32767, 0, "-32767 to 0"},
       {32767, 1, 32767, "1 to 32767"},
   };
   for (const auto& c : cases) {

@@ -146,6 +146,50 @@ CASES = [
     Case("header one byte short", {"sagmax.nfo": HEADER[:-1]},
          f"sagmax.nfo: error: the RIP header is {len(HEADER) - 1} bytes, and this build expects"
          f" {len(HEADER)}; every run fails (wrong length)", 1),
+    # What callers see of UTF-8 text, as the report's bytes read one for one.
+    Case("system name saved as UTF-8", {"sagmax.cfg": config(systemName="Caf\xc3\xa9 BBS")},
+         'sagmax.cfg:1: warning: the system name is UTF-8 text, which callers see as "'
+         + "Caf\u251c\u2310".encode("utf-8").decode("latin-1")
+         + ' BBS"; save the file in code page 437 (iconv -f UTF-8 -t CP437)', 0,
+         "0 errors, 1 warning"),
+    Case("maxim saved as UTF-8", cfg_and_dat(1, "1:", "Caf\xc3\xa9 au lait", "b", "c", "Ben"),
+         'sagmax.dat:2: warning: entry 1: text line 1 is UTF-8 text, which callers see as "'
+         + "Caf\u251c\u2310".encode("utf-8").decode("latin-1")
+         + ' au lait"; save the file in code page 437 (iconv -f UTF-8 -t CP437), or bring the'
+         " quotes in with sagmax --import", 0, "0 errors, 1 warning"),
+    Case("first configuration line over the length limit",
+         {"sagmax.cfg": b"n" * 32767 + config()[len(SAMPLE["systemName"]):]},
+         "sagmax.cfg:1: error: cannot read 'sagmax.cfg': line too long; every run fails", 1),
+    Case("CR CR LF line ends",
+         {"sagmax.cfg": config(entryCount="1"),
+          "sagmax.dat": b"1:\r\r\na\r\r\nb\r\r\nc\r\r\nd\r\r\n"},
+         "sagmax.dat:2: error: entry 1: text line 1 is an empty line that the reader finds inside"
+         " the line end CR CR LF of line 1; a run that picks 1 shows it, and the entry's lines"
+         " move down one", 1),
+    Case("Ctrl-Z before a later duplicate meant to win",
+         {"sagmax.cfg": config(entryCount="1"),
+          "sagmax.dat": crlf(*entries(1)) + b"\x1a" + crlf(*entries(1, text="Meant"))},
+         "sagmax.dat:7: error: entry 1: this key line comes after the Ctrl-Z at line 7, so no run"
+         " reads it; a run that picks 1 shows the entry at line 1", 1, "1 error, 1 warning"),
+    Case("attribution that reads like the next key",
+         cfg_and_dat(3, *entries(1, 2), "3:", "t1", "t2", "t3", "2::"),
+         'sagmax.dat:17: error: entry 3: the attribution "2::" reads like a key, so the entry has'
+         " only three lines; a run that picks 3 shows it as the attribution", 1),
+    Case("key written again inside its entry",
+         cfg_and_dat(5, *entries(1, 2, 3, 4), "5:", "t1", "t2", "5:", "t4"),
+         "sagmax.dat:28: error: entry 5: this key line is text line 3 of the entry that line 25"
+         " starts, so a run that picks 5 never takes it as a key", 1),
+    # Every pick shows what was written, so none of these is an error.
+    Case("key-like text line before the real key, which wins",
+         cfg_and_dat(2, "1:", " 2:", "b", "c", "d", "", "2:", "e", "f", "g", "h"),
+         'sagmax.dat:7: warning: entry 2: the key "2:" is matched 2 times (first at line 2); a run'
+         " shows the last, at line 7", 0, "0 errors, 1 warning"),
+    Case("key line inside a draft past the count",
+         cfg_and_dat(2, "3:", " 2:", "x", "y", "z", *entries(1, 2)),
+         "sagmax.dat:1: warning: entry 3: above the entry count, 2 on line 6 of the"
+         " configuration; never shown", 0, "0 errors, 2 warnings"),
+    Case("entry count of -1", cfg_and_dat(-1, *entries(0)),
+         "sagmax.dat: a run picks from 0", 0, "0 errors, 1 warning"),
     Case("screen path that is a folder", {"sagmax.cfg": config(monoPath="text")},
          'sagmax.cfg:3: error: "text" is a folder, not a file; every run fails writing the MONO'
          " screen", 1, prepare=lambda scratch: os.mkdir(scratch.file("text"))),

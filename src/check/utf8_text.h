@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace sagmax {
+
+// True when text is most likely UTF-8 rather than code page 437: it holds at least one
+// well-formed sequence of two or more bytes and no byte of 80 or above outside one. Text typed
+// in code page 437 rarely passes: an accented letter there (82 for e-acute, say) is a lone
+// continuation byte, and a line character followed by the right continuation bytes is
+// uncommon, so a single malformed byte is taken as proof of code page 437.
+bool readsAsUtf8(std::string_view text);
+
+// Bytes from a file as a caller's terminal shows them, in UTF-8 for the operator's terminal,
+// in double quotes and with control bytes written as \xNN: "Caf├⌐" for the UTF-8 bytes of
+// "Café".
+std::string shownToCallers(std::string_view bytes);
+
+}  // namespace sagmax
