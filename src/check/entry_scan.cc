@@ -241,9 +241,10 @@ void EntryScan::reportShownLine(OpenEntry& entry, std::string_view line, std::op
   const bool utf8 = readsAsUtf8(line);
   if (utf8 && utf8Line_ != lineNumber_) {
     utf8Line_ = lineNumber_;
-    report_.warning(here, about + " is UTF-8 text, which callers see as " + shownToCallers(line) +
-                              "; save the file in code page 437 (iconv -f UTF-8 -t CP437), or "
-                              "bring the quotes in with sagmax --import");
+    report_.warning(here,
+                    about + " is UTF-8 text, which callers see as " + shownToCallers(line) +
+                        "; save the file in code page 437 (iconv -f UTF-8 -t CP437//TRANSLIT), or "
+                        "bring the quotes in with sagmax --import");
   }
   checkWidth(entry, line, utf8);
 }

@@ -238,7 +238,7 @@ TEST(ConfigCheckTest, SystemNameInUtf8IsShownAsCallersSeeIt) {
        {"system name \"Caf\xc3\xa9 \xe2\x80\x9cLamplight\xe2\x80\x9d\"",
         "warning: the system name is UTF-8 text, which callers see as \"Caf\u251C\u2310 "
         "\u0393\u00C7\u00A3Lamplight\u0393\u00C7\u00A5\"; save the file in code page 437 "
-        "(iconv -f UTF-8 -t CP437)"}},
+        "(iconv -f UTF-8 -t CP437//TRANSLIT)"}},
       // E-acute in code page 437 is the lone byte 82, which is no UTF-8.
       {"Caf\x82 BBS", {"system name \"Caf\x82 BBS\""}},
       {"The Lamplight BBS", {"system name \"The Lamplight BBS\""}},

@@ -482,11 +482,13 @@ TEST(EntryScanTest, NamesEveryPickThatShowsOtherLines) {
        "1:\r\nCaf\xc3\xa9 au lait\r\n" + std::string(54, 'x') + "\xc3\xa9!\r\nc\r\nd\r\n",
        1,
        {"sagmax.dat:2: warning: entry 1: text line 1 is UTF-8 text, which callers see as "
-        "\"Caf\u251C\u2310 au lait\"; save the file in code page 437 (iconv -f UTF-8 -t CP437), or "
+        "\"Caf\u251C\u2310 au lait\"; save the file in code page 437 (iconv -f UTF-8 -t "
+        "CP437//TRANSLIT), or "
         "bring the quotes in with sagmax --import",
         "sagmax.dat:3: warning: entry 1: text line 2 is UTF-8 text, which callers see as \"" +
             std::string(54, 'x') +
-            "\u251C\u2310!\"; save the file in code page 437 (iconv -f UTF-8 -t CP437), or bring "
+            "\u251C\u2310!\"; save the file in code page 437 (iconv -f UTF-8 -t CP437//TRANSLIT), "
+            "or bring "
             "the quotes in with sagmax --import",
         // The 55th byte is the first of the two that make the e-acute.
         "sagmax.dat:3: warning: entry 1: text line 2 is 57 characters on a caller's terminal, one "

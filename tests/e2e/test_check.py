@@ -150,12 +150,12 @@ CASES = [
     Case("system name saved as UTF-8", {"sagmax.cfg": config(systemName="Caf\xc3\xa9 BBS")},
          'sagmax.cfg:1: warning: the system name is UTF-8 text, which callers see as "'
          + "Caf\u251c\u2310".encode("utf-8").decode("latin-1")
-         + ' BBS"; save the file in code page 437 (iconv -f UTF-8 -t CP437)', 0,
+         + ' BBS"; save the file in code page 437 (iconv -f UTF-8 -t CP437//TRANSLIT)', 0,
          "0 errors, 1 warning"),
     Case("maxim saved as UTF-8", cfg_and_dat(1, "1:", "Caf\xc3\xa9 au lait", "b", "c", "Ben"),
          'sagmax.dat:2: warning: entry 1: text line 1 is UTF-8 text, which callers see as "'
          + "Caf\u251c\u2310".encode("utf-8").decode("latin-1")
-         + ' au lait"; save the file in code page 437 (iconv -f UTF-8 -t CP437), or bring the'
+         + ' au lait"; save the file in code page 437 (iconv -f UTF-8 -t CP437//TRANSLIT), or bring the'
          " quotes in with sagmax --import", 0, "0 errors, 1 warning"),
     Case("first configuration line over the length limit",
          {"sagmax.cfg": b"n" * 32767 + config()[len(SAMPLE["systemName"]):]},
