@@ -11,9 +11,10 @@ bool sameFile(const std::string& a, const std::string& b) {
   return sameFile(identifyPath(a), identifyPath(b));
 }
 
-bool isLinkOrSpecial(const std::string& name) {
-  const FileIdentity identity = identifyPath(name);
+bool isLinkOrSpecial(const FileIdentity& identity) {
   return identity.link || (identity.exists() && !identity.regular);
 }
+
+bool isLinkOrSpecial(const std::string& name) { return isLinkOrSpecial(identifyPath(name)); }
 
 }  // namespace sagmax

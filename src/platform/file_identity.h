@@ -59,6 +59,7 @@ bool sameFile(const std::string& a, const std::string& b);
 // True when something other than a regular file is at name itself, links not followed: a
 // symbolic link (also one that leads nowhere), a directory, a pipe, a device or a socket;
 // false when nothing is there or a regular file is.
+bool isLinkOrSpecial(const FileIdentity& identity);
 bool isLinkOrSpecial(const std::string& name);
 
 }  // namespace sagmax

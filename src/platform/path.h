@@ -20,10 +20,6 @@ std::string directoryOf(const std::string& path);
 // The last name of a path: "dir/name" gives "name".
 std::string lastNameOf(const std::string& path);
 
-// True when two names in one folder name the same file: the same bytes, or on a system whose
-// names ignore letter case (Windows), the same letters in any case.
-bool sameName(const std::string& a, const std::string& b);
-
 // A last name as the system stores it when a file is created by it: unchanged on POSIX; on
 // Windows without the dots and spaces at its end, which Win32 drops.
 std::string storedName(const std::string& lastName);

@@ -9,8 +9,6 @@ bool isPathSeparator(char c) { return c == '/'; }
 
 std::size_t rootLengthOf(const std::string& path) { return !path.empty() && path[0] == '/'; }
 
-bool sameName(const std::string& a, const std::string& b) { return a == b; }
-
 std::string storedName(const std::string& lastName) { return lastName; }
 
 bool namesDataStream(const std::string&) { return false; }

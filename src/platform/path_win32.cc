@@ -30,18 +30,6 @@ std::size_t rootLengthOf(const std::string& path) {
   return root;
 }
 
-bool sameName(const std::string& a, const std::string& b) {
-  // The program's own names are plain ASCII, and so is the case folding they need.
-  const auto lower = [](char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  };
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 std::string storedName(const std::string& lastName) {
   std::size_t end = lastName.size();
   while (end > 0 && (lastName[end - 1] == '.' || lastName[end - 1] == ' ')) --end;

@@ -41,7 +41,7 @@ const OwnFile* ownFileAt(const FileIdentity& target, const ScreenLine& line, con
 
 void checkBodyFile(const OwnFiles& own) {
   const OwnFile& body = own.body;
-  if (body.identity.link || (body.identity.exists() && !body.identity.regular)) {
+  if (isLinkOrSpecial(body.identity)) {
     throw Failure(quoted(body.name) + " is a symbolic link or not a regular file");
   }
   // A hard link (or, where links cannot be told from files, any link) at the body file's name

@@ -79,7 +79,6 @@ bool TextLineReader::refill(std::size_t wanted) {
     // Unread bytes move to the front so a look-ahead across a refill still sees them.
     if (position_ > 0) {
       std::memmove(buffer_.get(), buffer_.get() + position_, size_ - position_);
-      bufferOffset_ += static_cast<std::int64_t>(position_);
       size_ -= position_;
       position_ = 0;
     }
@@ -101,22 +100,12 @@ int TextLineReader::peek(std::size_t offset) {
   return c == kCtrlZ ? kEnd : static_cast<unsigned char>(c);
 }
 
-void TextLineReader::stopAtCtrlZ() {
-  // The read position stays on the Ctrl-Z, so every later read meets it and finds the end.
-  ctrlZOffset_ = bufferOffset_ + static_cast<std::int64_t>(position_);
-}
-
-bool TextLineReader::atEnd() {
-  if (!fill()) return true;
-  if (buffer_[position_] != kCtrlZ) return false;
-  stopAtCtrlZ();
-  return true;
-}
+// The read position stays on a Ctrl-Z, so every later read meets it and finds the end.
+bool TextLineReader::atEnd() { return !fill() || buffer_[position_] == kCtrlZ; }
 
 bool TextLineReader::passCtrlZ() {
-  if (!atEnd() || ctrlZOffset_ < 0) return false;
+  if (!fill() || buffer_[position_] != kCtrlZ) return false;
   ++position_;
-  ctrlZOffset_ = -1;
   return true;
 }
 
@@ -151,8 +140,8 @@ void TextLineReader::readLine(std::string& line) {
         ++position_;
         continue;
       case kCtrlZ:
+        // Left unread: it ends the file.
         lastLineEnd_ = LineEnd::kCtrlZ;
-        stopAtCtrlZ();
         return;
       case kCr:
         ++position_;

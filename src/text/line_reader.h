@@ -31,9 +31,6 @@ class TextLineReader {
   std::int16_t readNumber();
   // How the line read last ended.
   LineEnd lastLineEnd() const { return lastLineEnd_; }
-  // Once the reader is at its end: the offset in the file of the Ctrl-Z it stands on, or -1
-  // when the file simply ran out.
-  std::int64_t ctrlZOffset() const { return ctrlZOffset_; }
   // At a Ctrl-Z, which ends the file for every run, goes on with the byte after it, for a
   // reader that must say what the Ctrl-Z hides; false when no Ctrl-Z ended the reading.
   bool passCtrlZ();
@@ -47,8 +44,6 @@ class TextLineReader {
   bool refill(std::size_t wanted);
   // The byte offset places past the read position, or -1 at the end of the file or a Ctrl-Z.
   int peek(std::size_t offset = 0);
-  // Notes where the Ctrl-Z the read position stands on is, which ends the file.
-  void stopAtCtrlZ();
   // Passes over spaces and NUL bytes.
   void skipSpaces();
 
@@ -58,9 +53,6 @@ class TextLineReader {
   std::unique_ptr<char[]> buffer_;
   std::size_t position_ = 0;
   std::size_t size_ = 0;
-  // The offset in the file of buffer_[0].
-  std::int64_t bufferOffset_ = 0;
-  std::int64_t ctrlZOffset_ = -1;
   LineEnd lastLineEnd_ = LineEnd::kEndOfFile;
   bool endOfFile_ = false;
 };
