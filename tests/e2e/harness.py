@@ -9,6 +9,7 @@ import shlex
 import shutil
 import stat
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
@@ -229,18 +230,34 @@ def run_without_terminal(directory, timeout=30, env=None, prefix=(), stdout=subp
     prefix goes before the program on the command line (setpriv, say); stdout may be an open
     file to send standard output somewhere other than a pipe, and Run.stdout is then None.
     """
+    def once():
+        return subprocess.run(
+            [*prefix, *COMMAND],
+            cwd=directory,
+            stdin=subprocess.DEVNULL,
+            stdout=stdout,
+            stderr=subprocess.PIPE,
+            start_new_session=True,
+            timeout=timeout,
+            env=env,
+        )
+
     started = time.monotonic()
-    done = subprocess.run(
-        [*prefix, *COMMAND],
-        cwd=directory,
-        stdin=subprocess.DEVNULL,
-        stdout=stdout,
-        stderr=subprocess.PIPE,
-        start_new_session=True,
-        timeout=timeout,
-        env=env,
-    )
+    done = once()
+    if on_windows() and wine_did_not_start(done):
+        # Under a loaded machine Wine now and then ends a program with status 127 before it has
+        # run a line of its own: no banner, no cause. sagmax itself never ends so, and a run
+        # that printed nothing has not yet read or written a file, so it is run once more.
+        print(f"harness: Wine ended the program with {done.returncode} before it printed "
+              "anything; running it again", file=sys.stderr)
+        started = time.monotonic()
+        done = once()
     return Run(done.returncode, done.stdout, done.stderr, time.monotonic() - started)
+
+
+def wine_did_not_start(done):
+    """True for a run that Wine ended with status 127 before the program printed anything."""
+    return done.returncode == 127 and done.stdout == b"" and done.stderr == b""
 
 
 def run_prepared(prepare, after_good_run=False, prefix=(), owner=None, stdout_to=None):
