@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine, as the emulator of the Windows cross-build:
-#   scripts/wine-run.sh WINE-PREFIX PROGRAM.exe [ARGUMENT...]
+#   scripts/wine-run.sh WINE-PREFIX [--again-if-silent] PROGRAM.exe [ARGUMENT...]
 # or starts and stops the one Wine server that a whole test run shares:
 #   scripts/wine-run.sh WINE-PREFIX --start-server | --stop-server
 # Wine keeps its state in WINE-PREFIX (a scratch directory in the build tree, never the home
@@ -8,7 +8,7 @@
 # diagnostics stay off so that the program's standard error is its own.
 set -euo pipefail
 if [ $# -lt 2 ]; then
-  echo "usage: $0 WINE-PREFIX PROGRAM.exe [ARGUMENT...]" >&2
+  echo "usage: $0 WINE-PREFIX [--again-if-silent] PROGRAM.exe [ARGUMENT...]" >&2
   echo "       $0 WINE-PREFIX --start-server | --stop-server" >&2
   exit 2
 fi
@@ -59,6 +59,29 @@ if [ "$1" = --start-server ]; then
   # /dev/null; started by a test, they would keep its pipe open and the test would never end.
   "$wine" wineboot.exe </dev/null >/dev/null 2>&1
   exit 0
+fi
+
+# Under a loaded machine Wine now and then ends a program before it has run a line of its own,
+# with status 1 or 127 and nothing on either stream. For a program that always prints (the unit
+# tests), --again-if-silent takes both streams into files and runs such a program once more;
+# the program then writes to files, not to the caller's streams, so the end-to-end tests, which
+# look at what the program's streams are, run it without.
+if [ "$1" = --again-if-silent ]; then
+  shift
+  outputs=$(mktemp -d)
+  trap 'rm -rf "$outputs"' EXIT
+  for attempt in 1 2; do
+    status=0
+    "$wine" "$@" >"$outputs/stdout" 2>"$outputs/stderr" || status=$?
+    if [ "$attempt" = 2 ] || { [ "$status" != 1 ] && [ "$status" != 127 ]; } ||
+       [ -s "$outputs/stdout" ] || [ -s "$outputs/stderr" ]; then
+      break
+    fi
+    echo "wine-run: Wine ended $1 with $status before it printed anything; running it again" >&2
+  done
+  cat "$outputs/stdout"
+  cat "$outputs/stderr" >&2
+  exit "$status"
 fi
 
 exec "$wine" "$@"

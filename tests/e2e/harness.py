@@ -244,20 +244,43 @@ def run_without_terminal(directory, timeout=30, env=None, prefix=(), stdout=subp
 
     started = time.monotonic()
     done = once()
-    if on_windows() and wine_did_not_start(done):
-        # Under a loaded machine Wine now and then ends a program with status 127 before it has
-        # run a line of its own: no banner, no cause. sagmax itself never ends so, and a run
-        # that printed nothing has not yet read or written a file, so it is run once more.
-        print(f"harness: Wine ended the program with {done.returncode} before it printed "
-              "anything; running it again", file=sys.stderr)
+    if wine_did_not_start([*prefix, *COMMAND], done):
+        say_wine_did_not_start(done)
         started = time.monotonic()
         done = once()
     return Run(done.returncode, done.stdout, done.stderr, time.monotonic() - started)
 
 
-def wine_did_not_start(done):
-    """True for a run that Wine ended with status 127 before the program printed anything."""
-    return done.returncode == 127 and done.stdout == b"" and done.stderr == b""
+# Under a loaded machine Wine now and then ends a program before it has run a line of its own:
+# status 127 or 1, no banner, no cause. sagmax never ends so while its standard output and
+# error are taken: a run prints its banner before it opens a file, every other answer prints
+# something, and every failure names its cause on standard error.
+WINE_STATUSES_BEFORE_START = (1, 127)
+
+
+def wine_did_not_start(arguments, done):
+    """True for a Windows run of sagmax that Wine ended before the program printed anything.
+
+    Only a run whose standard output and standard error were both taken can tell.
+    """
+    return (on_windows() and SAGMAX in arguments
+            and done.returncode in WINE_STATUSES_BEFORE_START
+            and done.stdout == b"" and done.stderr == b"")
+
+
+def say_wine_did_not_start(done):
+    print(f"harness: Wine ended the program with {done.returncode} before it printed "
+          "anything; running it again", file=sys.stderr)
+
+
+def run_program(arguments, **options):
+    """subprocess.run for a command line that runs sagmax. A Windows run that Wine ended before
+    the program began has read and written nothing yet, so it is run once more."""
+    done = subprocess.run(arguments, **options)
+    if wine_did_not_start(arguments, done):
+        say_wine_did_not_start(done)
+        done = subprocess.run(arguments, **options)
+    return done
 
 
 def run_prepared(prepare, after_good_run=False, prefix=(), owner=None, stdout_to=None):
@@ -294,10 +317,15 @@ class StartedRun:
     """A run without a terminal that a test can watch and signal while it goes on."""
 
     def __init__(self, directory, prefix=()):
+        self.arguments = [*prefix, *COMMAND]
+        self.directory = directory
+        self._start()
+
+    def _start(self):
         self.started = time.monotonic()
         self.process = subprocess.Popen(
-            [*prefix, *COMMAND],
-            cwd=directory,
+            self.arguments,
+            cwd=self.directory,
             stdin=subprocess.DEVNULL,
             stdout=subprocess.PIPE,
             stderr=subprocess.PIPE,
@@ -327,8 +355,13 @@ class StartedRun:
     def finish(self, timeout=30):
         """Waits for the end and gives the whole run, standard output from its start."""
         rest, stderr = self.process.communicate(timeout=timeout)
-        return Run(self.process.returncode, self._stdout + rest, stderr,
-                   time.monotonic() - self.started)
+        done = subprocess.CompletedProcess(self.arguments, self.process.returncode,
+                                           self._stdout + rest, stderr)
+        if wine_did_not_start(self.arguments, done):
+            say_wine_did_not_start(done)
+            self._start()
+            return self.finish(timeout)
+        return Run(done.returncode, done.stdout, done.stderr, time.monotonic() - self.started)
 
     def kill(self):
         if self.process.poll() is None:

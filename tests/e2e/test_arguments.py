@@ -7,7 +7,7 @@ import subprocess
 import time
 import unittest
 
-from harness import NO_SUCH_FILE, ScratchTestCase, command, on_windows, skip_on_windows
+from harness import NO_SUCH_FILE, ScratchTestCase, command, on_windows, run_program, skip_on_windows
 
 USAGE_FIRST_LINE = b"Usage: sagmax [--check | --help | --version]\n"
 VERSION = b"sagmax 1.1\n"
@@ -19,9 +19,9 @@ SCREEN_SIZES = {"sagmono.asc": 707 + 17, "sagansi.ans": 975 + 17, "sagrip.rip": 
 
 def run(directory, *arguments, stdout=subprocess.PIPE, timeout=30):
     started = time.monotonic()
-    done = subprocess.run(command(*arguments), cwd=directory, stdin=subprocess.DEVNULL,
-                          stdout=stdout, stderr=subprocess.PIPE, start_new_session=True,
-                          timeout=timeout)
+    done = run_program(command(*arguments), cwd=directory, stdin=subprocess.DEVNULL,
+                      stdout=stdout, stderr=subprocess.PIPE, start_new_session=True,
+                      timeout=timeout)
     return done, time.monotonic() - started
 
 

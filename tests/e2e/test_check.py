@@ -9,7 +9,7 @@ import unittest
 
 from harness import (COMMAND, CONFIG_FIELDS, DATA, NO_SUCH_FILE, Scratch, ScratchTestCase, config,
                      crlf, skip_on_windows,
-                     run_concurrently, sample_config, unprivileged)
+                     run_concurrently, run_program, sample_config, unprivileged)
 
 SAMPLE = sample_config()
 with open(os.path.join(DATA, "sagmax.nfo"), "rb") as shipped_header:
@@ -32,9 +32,9 @@ CLEAN_REPORT = (
 
 def check(directory, prefix=(), stdout=subprocess.PIPE):
     """Runs sagmax --check as cron would, with no terminal and nothing to read."""
-    return subprocess.run([*prefix, *COMMAND, "--check"], cwd=directory, stdin=subprocess.DEVNULL,
-                          stdout=stdout, stderr=subprocess.PIPE, start_new_session=True,
-                          timeout=60)
+    return run_program([*prefix, *COMMAND, "--check"], cwd=directory, stdin=subprocess.DEVNULL,
+                       stdout=stdout, stderr=subprocess.PIPE, start_new_session=True,
+                       timeout=60)
 
 
 def report_lines(done):
@@ -244,9 +244,9 @@ class Findings(unittest.TestCase):
                 scratch.give_to(uid, gid)
                 os.chmod(scratch.file("locked"), mode)
                 done = check(scratch.path, prefix=prefix)
-                run = subprocess.run([*prefix, *COMMAND], cwd=scratch.path,
-                                     stdin=subprocess.DEVNULL, capture_output=True,
-                                     start_new_session=True, timeout=60)
+                run = run_program([*prefix, *COMMAND], cwd=scratch.path,
+                                  stdin=subprocess.DEVNULL, capture_output=True,
+                                  start_new_session=True, timeout=60)
                 return done, run
             finally:
                 os.chmod(scratch.file("locked"), 0o700)
@@ -344,8 +344,8 @@ class AgreesWithTheRun(ScratchTestCase):
         key_line = int(shown.group(1))
         expected = lines[key_line:key_line + 4]
 
-        run = subprocess.run([*COMMAND], cwd=self.scratch.path, stdin=subprocess.DEVNULL,
-                             capture_output=True, start_new_session=True, timeout=60)
+        run = run_program([*COMMAND], cwd=self.scratch.path, stdin=subprocess.DEVNULL,
+                          capture_output=True, start_new_session=True, timeout=60)
         self.assertEqual(run.returncode, 0, run.stderr)
         mono = self.scratch.read("sagmono.asc").decode("latin-1").split("\r\n")
         # The box's three text rows and the attribution row, fields as the screen pads them.

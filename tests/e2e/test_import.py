@@ -15,7 +15,7 @@ import unittest
 import fcntl
 
 from harness import (CRLF, IN_CI, NO_SUCH_FILE, ScratchTestCase, command, config, crlf,
-                     needs_tools, on_windows, skip_on_windows, unprivileged)
+                     needs_tools, on_windows, run_program, skip_on_windows, unprivileged)
 
 FORTUNES = "/usr/share/games/fortunes"
 REFERENCE = os.environ.get("SAGMAX_REFERENCE_BIN", "")
@@ -82,15 +82,15 @@ def line_6(cfg):
 
 class ImportTestCase(ScratchTestCase):
     def import_(self, *arguments, stdin=None, prefix=(), directory=None, timeout=120):
-        done = subprocess.run([*prefix, *command("--import", *arguments)],
-                              cwd=directory or self.scratch.path, input=stdin,
-                              stdin=None if stdin is not None else subprocess.DEVNULL,
-                              capture_output=True, timeout=timeout, start_new_session=True)
+        done = run_program([*prefix, *command("--import", *arguments)],
+                           cwd=directory or self.scratch.path, input=stdin,
+                           stdin=None if stdin is not None else subprocess.DEVNULL,
+                           capture_output=True, timeout=timeout, start_new_session=True)
         return done
 
     def check(self, directory=None):
-        return subprocess.run(command("--check"), cwd=directory or self.scratch.path,
-                              stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+        return run_program(command("--check"), cwd=directory or self.scratch.path,
+                           stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
 
     def both_files(self):
         return self.scratch.read("sagmax.dat"), self.scratch.read("sagmax.cfg")
@@ -154,8 +154,8 @@ class ImportsDebiansFortunes(ImportTestCase):
         entries = entries_of(self.scratch.read("sagmax.dat"))
         # With line 6 at 1, every run picks the import's first entry.
         self.scratch.write("sagmax.cfg", config(entryCount="1"))
-        run = subprocess.run(command(), cwd=self.scratch.path, stdin=subprocess.DEVNULL,
-                             capture_output=True, timeout=60, start_new_session=True)
+        run = run_program(command(), cwd=self.scratch.path, stdin=subprocess.DEVNULL,
+                          capture_output=True, timeout=60, start_new_session=True)
         self.assertEqual(run.returncode, 0, run.stderr)
         mono = self.scratch.read("sagmono.asc").split(CRLF)
         text1, text2, text3, attribution = entries[1]
@@ -400,8 +400,8 @@ class SameBytesAsTheBuildForThisMachine(ImportTestCase):
                 scratch.write(name, data)
             arguments = ["--import", "--verbose", *sources]
             line = [program, *arguments] if program else command(*arguments)
-            done = subprocess.run(line, cwd=scratch.path, stdin=subprocess.DEVNULL,
-                                  capture_output=True, timeout=120)
+            done = run_program(line, cwd=scratch.path, stdin=subprocess.DEVNULL,
+                               capture_output=True, timeout=120)
             outcomes.append((done.returncode, done.stdout.replace(b"\r\n", b"\n"), done.stderr,
                              scratch.read("sagmax.dat"), scratch.read("sagmax.cfg")))
         self.assertEqual(outcomes[1], outcomes[0])

@@ -49,7 +49,8 @@ class OneRunAtATime(unittest.TestCase):
             outcomes = list(pool.map(run_pair, range(PAIRS)))
         for pair, (runs, screen, body_left) in enumerate(outcomes):
             with self.subTest(pair=pair):
-                self.assertEqual([(run.status, run.stderr) for run in runs], [(0, b"")] * 2)
+                self.assertEqual([(run.status, run.stderr) for run in runs], [(0, b"")] * 2,
+                                 [run.stdout[-200:] for run in runs])
                 self.assertEqual(screen[: len(HEADER)], HEADER)
                 self.assertEqual(len(screen), len(HEADER) + BODY_LENGTH)
                 self.assertTrue(screen.endswith(b"\x1b[1;37m@CLS@\r\n"))

@@ -10,8 +10,8 @@ import subprocess
 import unittest
 
 from harness import (COMMAND, Scratch, ScratchTestCase, changes, config, on_windows,
-                     run_concurrently, run_prepared, run_without_terminal, skip_on_windows,
-                     unprivileged)
+                     run_concurrently, run_prepared, run_program, run_without_terminal,
+                     skip_on_windows, unprivileged)
 
 
 def windows_path(path):
@@ -64,8 +64,8 @@ def prepare_folders(scratch):
 
 
 def check(directory):
-    return subprocess.run([*COMMAND, "--check"], cwd=directory, stdin=subprocess.DEVNULL,
-                          capture_output=True, start_new_session=True, timeout=60)
+    return run_program([*COMMAND, "--check"], cwd=directory, stdin=subprocess.DEVNULL,
+                       capture_output=True, start_new_session=True, timeout=60)
 
 
 class SpellingsOfOneFile(unittest.TestCase):
@@ -350,9 +350,9 @@ class SetUpFaults(unittest.TestCase):
                     if os.path.isdir(scratch.file("screens")):
                         os.chmod(scratch.path, 0o555)
                 before = scratch.listing()
-                done = subprocess.run([*prefix, *COMMAND, "--check"], cwd=scratch.path,
-                                      stdin=subprocess.DEVNULL, capture_output=True,
-                                      start_new_session=True, timeout=60)
+                done = run_program([*prefix, *COMMAND, "--check"], cwd=scratch.path,
+                                   stdin=subprocess.DEVNULL, capture_output=True,
+                                   start_new_session=True, timeout=60)
                 unchanged = scratch.listing() == before
                 run = run_without_terminal(scratch.path, prefix=prefix)
                 line = case.line(scratch) if callable(case.line) else case.line

@@ -10,7 +10,7 @@ import os
 import subprocess
 import unittest
 
-from harness import COMMAND, SAMPLE_FILES, Scratch, config, crlf, run_concurrently
+from harness import COMMAND, SAMPLE_FILES, Scratch, config, crlf, run_concurrently, run_program
 
 REFERENCE = os.environ.get("SAGMAX_REFERENCE_BIN", "")
 
@@ -87,8 +87,8 @@ def run(command, files):
                 continue
             os.makedirs(os.path.dirname(scratch.file(name)), exist_ok=True)
             scratch.write(name, data)
-        done = subprocess.run(command, cwd=scratch.path, stdin=subprocess.DEVNULL,
-                              capture_output=True, start_new_session=True, timeout=120)
+        done = run_program(command, cwd=scratch.path, stdin=subprocess.DEVNULL,
+                           capture_output=True, start_new_session=True, timeout=120)
         return done.returncode, done.stdout, done.stderr, scratch.listing()
     finally:
         scratch.remove()
