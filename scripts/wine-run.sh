@@ -26,6 +26,17 @@ unset DISPLAY WAYLAND_DISPLAY
 wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || wine=$(command -v wine64 || command -v wine)
 
+# Debian's Wine has no preloader to keep free the low addresses that Wine needs, so about one
+# start in a thousand something the kernel placed at random already covers the page where Wine
+# maps its shared user data, and the program ends before it runs: status 1, nothing printed
+# ("failed to map the shared user data", which WINEDEBUG=-all keeps quiet). With address
+# randomisation off for Wine's own process that has not been seen; where the system will not
+# turn it off (some containers refuse), Wine runs as it is.
+wine=("$wine")
+if setarch "$(uname -m)" -R true 2>/dev/null; then
+  wine=(setarch "$(uname -m)" -R "${wine[@]}")
+fi
+
 # Left to itself, Wine starts a server for a program when none is running and stops it as soon
 # as the last program has ended; a program that starts while that server is going away ends at
 # once with status 1 and says nothing, which in a test run looks like a fault of the program. A
@@ -44,7 +55,7 @@ if [ ! -e "$prefix/.made" ]; then
   (
     flock 9
     if [ ! -e "$prefix/.made" ]; then
-      "$wine" wineboot.exe --init >/dev/null 2>&1 || true
+      "${wine[@]}" wineboot.exe --init >/dev/null 2>&1 || true
       touch "$prefix/.made"
     fi
   ) 9>"$prefix.lock"
@@ -57,22 +68,22 @@ if [ "$1" = --start-server ]; then
   # The first program under a new server starts Wine's own services, which then live as long
   # as the server and keep the standard error they were started with. Started here, they keep
   # /dev/null; started by a test, they would keep its pipe open and the test would never end.
-  "$wine" wineboot.exe </dev/null >/dev/null 2>&1
+  "${wine[@]}" wineboot.exe </dev/null >/dev/null 2>&1
   exit 0
 fi
 
-# Under a loaded machine Wine now and then ends a program before it has run a line of its own,
-# with status 1 or 127 and nothing on either stream. For a program that always prints (the unit
-# tests), --again-if-silent takes both streams into files and runs such a program once more;
-# the program then writes to files, not to the caller's streams, so the end-to-end tests, which
-# look at what the program's streams are, run it without.
+# A start that fails in that way or another (status 127 has been seen too) leaves nothing on
+# either stream. For a program that always prints (the unit tests), --again-if-silent takes
+# both streams into files and runs such a program once more; the program then writes to files,
+# not to the caller's streams, so the end-to-end tests, which look at what the program's
+# streams are, run it without and ask again themselves.
 if [ "$1" = --again-if-silent ]; then
   shift
   outputs=$(mktemp -d)
   trap 'rm -rf "$outputs"' EXIT
   for attempt in 1 2; do
     status=0
-    "$wine" "$@" >"$outputs/stdout" 2>"$outputs/stderr" || status=$?
+    "${wine[@]}" "$@" >"$outputs/stdout" 2>"$outputs/stderr" || status=$?
     if [ "$attempt" = 2 ] || { [ "$status" != 1 ] && [ "$status" != 127 ]; } ||
        [ -s "$outputs/stdout" ] || [ -s "$outputs/stderr" ]; then
       break
@@ -84,4 +95,4 @@ if [ "$1" = --again-if-silent ]; then
   exit "$status"
 fi
 
-exec "$wine" "$@"
+exec "${wine[@]}" "$@"

@@ -251,8 +251,8 @@ def run_without_terminal(directory, timeout=30, env=None, prefix=(), stdout=subp
     return Run(done.returncode, done.stdout, done.stderr, time.monotonic() - started)
 
 
-# Under a loaded machine Wine now and then ends a program before it has run a line of its own:
-# status 127 or 1, no banner, no cause. sagmax never ends so while its standard output and
+# Wine now and then ends a program before it has run a line of its own (scripts/wine-run.sh
+# says when): status 1 or 127, no banner, no cause. sagmax never ends so while its standard output and
 # error are taken: a run prints its banner before it opens a file, every other answer prints
 # something, and every failure names its cause on standard error.
 WINE_STATUSES_BEFORE_START = (1, 127)
