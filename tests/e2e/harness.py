@@ -230,31 +230,24 @@ def run_without_terminal(directory, timeout=30, env=None, prefix=(), stdout=subp
     prefix goes before the program on the command line (setpriv, say); stdout may be an open
     file to send standard output somewhere other than a pipe, and Run.stdout is then None.
     """
-    def once():
-        return subprocess.run(
-            [*prefix, *COMMAND],
-            cwd=directory,
-            stdin=subprocess.DEVNULL,
-            stdout=stdout,
-            stderr=subprocess.PIPE,
-            start_new_session=True,
-            timeout=timeout,
-            env=env,
-        )
-
     started = time.monotonic()
-    done = once()
-    if wine_did_not_start([*prefix, *COMMAND], done):
-        say_wine_did_not_start(done)
-        started = time.monotonic()
-        done = once()
+    done = run_program(
+        [*prefix, *COMMAND],
+        cwd=directory,
+        stdin=subprocess.DEVNULL,
+        stdout=stdout,
+        stderr=subprocess.PIPE,
+        start_new_session=True,
+        timeout=timeout,
+        env=env,
+    )
     return Run(done.returncode, done.stdout, done.stderr, time.monotonic() - started)
 
 
 # Wine now and then ends a program before it has run a line of its own (scripts/wine-run.sh
-# says when): status 1 or 127, no banner, no cause. sagmax never ends so while its standard output and
-# error are taken: a run prints its banner before it opens a file, every other answer prints
-# something, and every failure names its cause on standard error.
+# says when): status 1 or 127, no banner, no cause. sagmax never ends so while its standard
+# output and error are taken: a run prints its banner before it opens a file, every other
+# answer prints something, and every failure names its cause on standard error.
 WINE_STATUSES_BEFORE_START = (1, 127)
 
 
