@@ -312,6 +312,9 @@ class StartedRun:
     def __init__(self, directory, prefix=()):
         self.arguments = [*prefix, *COMMAND]
         self.directory = directory
+        # Like run_program, a run that Wine ended before it began is started once more, not again
+        # and again.
+        self._started_again = False
         self._start()
 
     def _start(self):
@@ -350,8 +353,9 @@ class StartedRun:
         rest, stderr = self.process.communicate(timeout=timeout)
         done = subprocess.CompletedProcess(self.arguments, self.process.returncode,
                                            self._stdout + rest, stderr)
-        if wine_did_not_start(self.arguments, done):
+        if not self._started_again and wine_did_not_start(self.arguments, done):
             say_wine_did_not_start(done)
+            self._started_again = True
             self._start()
             return self.finish(timeout)
         return Run(done.returncode, done.stdout, done.stderr, time.monotonic() - self.started)
