@@ -7,6 +7,7 @@
 
 #include "import/maxim_file.h"
 #include "import/maxim_shape.h"
+#include "text/number_item.h"
 
 namespace sagmax {
 
@@ -40,6 +41,6 @@ struct ImportPlan {
 ImportPlan planImport(const MaximFile& existing, const std::vector<ImportSource>& sources);
 
 // The highest key any entry can have: a run picks no number past it.
-inline constexpr int kHighestKey = 32767;
+inline constexpr int kHighestKey = kLargestNumber;
 
 }  // namespace sagmax

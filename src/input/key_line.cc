@@ -1,6 +1,7 @@
 #include "input/key_line.h"
 
 #include "input/entry_picker.h"
+#include "text/number_item.h"
 #include "text/trim.h"
 
 namespace sagmax {
@@ -21,7 +22,7 @@ std::optional<int> keyLineNumber(std::string_view line) {
     number = number * 10 + (c - '0');
   }
   if (negative) number = -number;
-  if (number < -32768 || number > 32767) return std::nullopt;
+  if (number < kSmallestNumber || number > kLargestNumber) return std::nullopt;
   // The picker's own key text decides, so "017:" or "-0:" is no key of any number.
   if (!readsAsKey(line, entryKey(static_cast<float>(number)))) return std::nullopt;
   return number;

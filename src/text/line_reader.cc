@@ -1,5 +1,6 @@
 #include "text/line_reader.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <string_view>
@@ -71,7 +72,27 @@ const char* findLineByte(const char* begin, const char* end) {
 }  // namespace
 
 TextLineReader::TextLineReader(File file)
-    : file_(std::move(file)), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
+    : file_(std::move(file)),
+      name_(file_.name()),
+      buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
+
+TextLineReader::TextLineReader(std::string_view bytes, std::string name)
+    : name_(std::move(name)),
+      bytes_(bytes),
+      fromBytes_(true),
+      buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
+
+std::size_t TextLineReader::readSource(char* into, std::size_t size) {
+  if (!fromBytes_) return file_.read(into, size);
+  const std::size_t got = std::min(size, bytes_.size());
+  std::memcpy(into, bytes_.data(), got);
+  bytes_.remove_prefix(got);
+  return got;
+}
+
+void TextLineReader::failPastEnd() const {
+  throw Failure("cannot read " + quoted(name_), "input past end");
+}
 
 bool TextLineReader::refill(std::size_t wanted) {
   while (size_ - position_ < wanted) {
@@ -79,12 +100,13 @@ bool TextLineReader::refill(std::size_t wanted) {
     // Unread bytes move to the front so a look-ahead across a refill still sees them.
     if (position_ > 0) {
       std::memmove(buffer_.get(), buffer_.get() + position_, size_ - position_);
+      consumed_ += position_;
       size_ -= position_;
       position_ = 0;
     }
     // Once per refill, so even a scan through a huge file can be broken off.
     pollBreak();
-    const std::size_t got = file_.read(buffer_.get() + size_, kBufferSize - size_);
+    const std::size_t got = readSource(buffer_.get() + size_, kBufferSize - size_);
     if (got == 0) {
       endOfFile_ = true;
       return false;
@@ -117,7 +139,7 @@ std::string TextLineReader::readLine() {
 
 void TextLineReader::readLine(std::string& line) {
   line.clear();
-  if (atEnd()) throw Failure("cannot read " + quoted(file_.name()), "input past end");
+  if (atEnd()) failPastEnd();
   for (;;) {
     // A last line without an end is delivered like any other.
     if (!fill()) {
@@ -130,7 +152,7 @@ void TextLineReader::readLine(std::string& line) {
     const auto run = static_cast<std::size_t>(stop - begin);
     // Checked before appending, so a malformed file cannot make the line grow without bound.
     if (line.size() + run > kMaxLineLength) {
-      throw Failure("cannot read " + quoted(file_.name()), "line too long");
+      throw Failure("cannot read " + quoted(name_), "line too long");
     }
     line.append(begin, run);
     position_ += run;
@@ -163,10 +185,11 @@ void TextLineReader::skipSpaces() {
   for (int c; (c = peek()) == ' ' || c == kNul;) ++position_;
 }
 
-std::int16_t TextLineReader::readNumber() {
-  const std::string what = "cannot read a number from " + quoted(file_.name());
+std::int16_t TextLineReader::readNumber(NumberPlace* place) {
+  const std::string what = "cannot read a number from " + quoted(name_);
   if (atEnd()) throw Failure(what, "input past end");
   skipSpaces();
+  NumberPlace stood{offset(), offset()};
   std::string item;
   for (int c; (c = peek()) != kEnd && c != ' ' && c != ',' && c != kCr && c != kLf;) {
     ++position_;
@@ -174,6 +197,7 @@ std::int16_t TextLineReader::readNumber() {
     if (item.size() == kMaxLineLength) throw Failure(what, "line too long");
     item.push_back(static_cast<char>(c));
   }
+  stood.end = offset();
   skipSpaces();
   // One separator goes with the item; the rest of the line is left for the next read.
   const int separator = peek();
@@ -184,9 +208,12 @@ std::int16_t TextLineReader::readNumber() {
   }
   const std::optional<std::int16_t> value = numberItemValue(item);
   if (!value) throw Failure(what, "overflow");
+  if (place != nullptr) *place = stood;
   return *value;
 }
 
-void TextLineReader::close() { file_.close(); }
+void TextLineReader::close() {
+  if (!fromBytes_) file_.close();
+}
 
 }  // namespace sagmax

@@ -6,8 +6,8 @@
 namespace sagmax {
 namespace {
 
-constexpr std::int64_t kLargest = 32767;
-constexpr std::int64_t kSmallest = -32768;
+constexpr std::int64_t kLargest = kLargestNumber;
+constexpr std::int64_t kSmallest = kSmallestNumber;
 // Exponents and digit counts are held below this, far beyond any value that could still fit
 // in 16 bits, so no arithmetic on them can wrap however long the item is.
 constexpr std::int64_t kSaturation = 1'000'000'000;

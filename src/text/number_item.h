@@ -6,6 +6,11 @@
 
 namespace sagmax {
 
+// The signed 16-bit range of every number the program reads: the entry count, and so every
+// entry number a pick can produce and every key a run can match.
+inline constexpr int kSmallestNumber = -32768;
+inline constexpr int kLargestNumber = 32767;
+
 // The whole-number value of one number item as BASIC's INPUT # converts it (decimal with
 // optional fraction and E or D exponent, "&H" hexadecimal, "&O" or "&" octal), rounded to the
 // nearest with halves to even; nothing when the result lies outside -32768..32767.
