@@ -39,7 +39,7 @@ std::vector<ImportSource> readSources(const std::vector<std::string>& names) {
 // Replaces both files, the entry file first: until line 6 counts the new entries, a run only
 // picks among the older ones. Both new files are whole on the disk before either is renamed,
 // and the renames follow each other at once.
-void writeFiles(const ImportPlan& plan, bool countChanges) {
+void writeFiles(const MaximFile& existing, const ImportPlan& plan, bool countChanges) {
   // A rename could replace a file the operator made read-only to keep it as it is; it must not.
   for (const char* name : {kEntryFileName, kConfigFileName}) {
     const PathFacts facts = inspectPath(name);
@@ -50,7 +50,7 @@ void writeFiles(const ImportPlan& plan, bool countChanges) {
   std::optional<FileReplacement> entries;
   if (!plan.added.empty()) {
     entries.emplace(kEntryFileName);
-    writeMaximFile(kEntryFileName, plan.added, *entries);
+    writeMaximFile(kEntryFileName, existing, plan.added, *entries);
   }
   std::optional<FileReplacement> config;
   if (countChanges) {
@@ -86,7 +86,7 @@ ExitStatus importSteps(const ImportOptions& options) {
   if (options.dryRun) {
     outcome = "dry run: sagmax.dat and sagmax.cfg left as they were\n";
   } else {
-    writeFiles(plan, countChanges);
+    writeFiles(existing, plan, countChanges);
   }
   if (countChanges) {
     outcome += std::string(kConfigFileName) + ":6: entry count " +
