@@ -404,8 +404,15 @@ void EntryScan::summarise() {
     return;
   }
   report_.say(at(0), "a run picks from " + range_->text());
-  if (!stopped_ && entriesFound_ > 0 && highestFound_ >= 1 && highestFound_ != *entryCount_) {
-    report_.note({kConfigFileName, 6}, "line 6 should say " + std::to_string(highestFound_) +
+  // The highest number a run takes a key line for, as the import counts it: every entry written
+  // before a Ctrl-Z is one of those, and so is an entry that only a run finds, inside the lines
+  // of another, so following the advice never leaves a working entry out of reach.
+  int highest = 0;
+  for (int number = 1; number <= kLargestNumber; ++number) {
+    if (learned(number).match.last() != 0) highest = number;
+  }
+  if (!stopped_ && highest >= 1 && highest != *entryCount_) {
+    report_.note({kConfigFileName, 6}, "line 6 should say " + std::to_string(highest) +
                                            ", the highest entry number in " + fileName_);
   }
 }

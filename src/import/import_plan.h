@@ -26,7 +26,8 @@ struct ImportPlan {
   std::vector<NumberedEntry> added;
   std::array<std::size_t, kSkipReasons> skipped{};
   std::size_t alreadyPresent = 0;
-  // The entry count line 6 of the configuration should hold afterwards: the highest key.
+  // The entry count line 6 of the configuration should hold afterwards: the highest number a
+  // run matches.
   int highestKey = 0;
   // Lines the report always shows: bytes read as Latin-1, characters with no code-page-437
   // form, each as "source: what".

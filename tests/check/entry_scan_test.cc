@@ -237,7 +237,19 @@ TEST(EntryScanTest, ReportsEachMistakeAtItsLine) {
         "only 1 line; a run that picks 1 shows the key as text line 2",
         "sagmax.dat:3: warning: entry 5: above the entry count, 1 on line 6 of the "
         "configuration; never shown",
-        "sagmax.dat: 1 entry found, numbered 1", "sagmax.dat: a run picks from 1"}},
+        "sagmax.dat: 1 entry found, numbered 1", "sagmax.dat: a run picks from 1",
+        // A run that picks 5 shows four lines: line 6 must not leave it out.
+        "sagmax.cfg:6: note: line 6 should say 5, the highest entry number in sagmax.dat"}},
+      // A run that picks 2 takes line 2 as its key and shows alpha to delta.
+      {"a key among the lines of the entry before it",
+       {"1:", "2:", "alpha", "beta", "gamma", "delta"},
+       1,
+       {"sagmax.dat:2: error: entry 1: text line 1 is the key \"2:\" of entry 2, so entry 1 has "
+        "only 0 lines; a run that picks 1 shows the key as text line 1",
+        "sagmax.dat:2: warning: entry 2: above the entry count, 1 on line 6 of the "
+        "configuration; never shown",
+        "sagmax.dat: 1 entry found, numbered 1", "sagmax.dat: a run picks from 1",
+        "sagmax.cfg:6: note: line 6 should say 2, the highest entry number in sagmax.dat"}},
       {"lines that look like keys and are none",
        {"017:", "17 :", "+17:", "40000:", "-0:", "1:", "a", "b", "c", "d"},
        1,
