@@ -211,6 +211,31 @@ class ConvertsAsIconvDoes(ImportTestCase):
                               "", "2:", "Se\xa4or \xa8qu\x82?", "", "", ""))
 
 
+class NumbersByTheRunsOwnRule(ImportTestCase):
+    def test_a_key_inside_the_entry_before_it_keeps_its_entry(self):
+        # A run that picks 2 takes line 2 as its key and shows alpha to delta, though line 2 is
+        # also the first text line of entry 1.
+        before = crlf("1:", "2:", "alpha", "beta", "gamma", "delta")
+        self.scratch.write("sagmax.dat", before)
+        self.scratch.write("sagmax.cfg", config(entryCount="2"))
+        self.scratch.write("q.txt", b"A new one.\n")
+        checked = self.check()
+        self.assertNotIn(b"line 6 should say", checked.stdout)
+
+        done = self.import_("q.txt")
+        self.assertEqual((done.returncode, done.stderr), (0, b""))
+        self.assertEqual(counts_of(done.stdout)["first"], 3, done.stdout)
+        dat, cfg = self.both_files()
+        self.assertEqual(dat, before + b"\r\n" + crlf("3:", "A new one.", "", "", ""))
+        self.assertEqual(line_6(cfg), b"3")
+
+        report = self.check().stdout.decode("latin-1")
+        self.assertNotIn("line 6 should say", report)
+        self.assertNotIn("entry 2:", report)
+        self.assertNotIn("entry 3", report)
+        self.assertIn("sagmax.dat:2: error: entry 1: text line 1 is the key", report)
+
+
 class ImportFailures(ImportTestCase):
     def assert_failed_and_unchanged(self, done, cause, status=1):
         self.assertEqual((done.returncode, done.stderr.decode("latin-1")),
