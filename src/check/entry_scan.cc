@@ -227,6 +227,11 @@ void EntryScan::reportShownLine(OpenEntry& entry, std::string_view line, std::op
              about + " " + quotedText(line) + " reads like a key, so the entry has " +
                  "only three lines; a run that picks " + std::to_string(entry.number) +
                  " shows it as the attribution");
+  } else if (entry.linesRead != kAttribution && !number && seemingKeyNumber(line)) {
+    // Meant as a key or not, callers see it as a line of the quote.
+    report_.warning(here, about + " " + quotedText(line) +
+                              " reads like a key, but no run takes it for one; a run that picks " +
+                              std::to_string(entry.number) + " shows it to callers as text");
   }
   const bool utf8 = readsAsUtf8(line);
   if (utf8 && utf8Line_ != lineNumber_) {

@@ -264,10 +264,14 @@ TEST(EntryScanTest, ReportsEachMistakeAtItsLine) {
         "sagmax.dat:5: warning: line \"-0:\" reads like a key, but no run matches it; the key "
         "of entry 0 is \"0:\"",
         "sagmax.dat: 1 entry found, numbered 1", "sagmax.dat: a run picks from 1"}},
-      {"text line that looks like a key and is none",
-       {"1:", "017:", "b", "c", "d"},
+      {"text lines that look like keys and are none are shown as text",
+       {"1:", "017:", "99999:", "c", "d"},
        1,
-       {"sagmax.dat: 1 entry found, numbered 1", "sagmax.dat: a run picks from 1"}},
+       {"sagmax.dat:2: warning: entry 1: text line 1 \"017:\" reads like a key, but no run takes "
+        "it for one; a run that picks 1 shows it to callers as text",
+        "sagmax.dat:3: warning: entry 1: text line 2 \"99999:\" reads like a key, but no run "
+        "takes it for one; a run that picks 1 shows it to callers as text",
+        "sagmax.dat: 1 entry found, numbered 1", "sagmax.dat: a run picks from 1"}},
       {"entry cut short by the end of the file",
        {"1:", "a", "b", "c", "d", "2:", "e"},
        2,
