@@ -171,13 +171,7 @@ void EntryScan::reportKeyLine(int number, bool matched, const OpenEntry* inOther
                    std::to_string(number) + " takes it as a key");
     }
   }
-  if (!mayBePicked(number) && key.match.first() == lineNumber_) {
-    std::string why = number > range_->highest && *entryCount_ > 0
-                          ? "above the entry count, " + std::to_string(*entryCount_) +
-                                " on line 6 of the configuration"
-                          : "outside the range a run picks from, " + range_->text();
-    report_.warning(here, entryName(number) + ": " + why + "; never shown");
-  }
+  if (!mayBePicked(number) && key.match.first() == lineNumber_) reportUnpicked(number);
   if (key.match.last() != lineNumber_) return;
   if (key.linesBeforeEnd >= 0) {
     const std::string ends =
@@ -207,6 +201,31 @@ void EntryScan::reportKeyLine(int number, bool matched, const OpenEntry* inOther
     }
     if (cutShort) text += ", and fails there";
     report_.warning(here, text);
+  }
+}
+
+void EntryScan::reportUnpicked(int number) {
+  const Place here = at(lineNumber_);
+  const auto found = [&](int other) {
+    return other <= kLargestNumber && learned(other).match.last() != 0;
+  };
+  if (number <= range_->highest || *entryCount_ <= 0) {
+    report_.warning(here, entryName(number) + ": outside the range a run picks from, " +
+                              range_->text() + "; never shown");
+    return;
+  }
+  // Numbers above the count that follow each other, as an import cut short before line 6 was
+  // changed leaves them, are one finding, at the key line of the lowest.
+  if (number - 1 > range_->highest && found(number - 1)) return;
+  int last = number;
+  while (found(last + 1)) ++last;
+  const std::string count =
+      "the entry count, " + std::to_string(*entryCount_) + " on line 6 of the configuration";
+  if (last == number) {
+    report_.warning(here, entryName(number) + ": above " + count + "; never shown");
+  } else {
+    report_.warning(here, "entries " + std::to_string(number) + " to " + std::to_string(last) +
+                              " are above " + count + "; never shown");
   }
 }
 

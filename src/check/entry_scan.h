@@ -105,6 +105,8 @@ class EntryScan {
   // out of nothing, when one did.
   void reportShownLine(OpenEntry& entry, std::string_view line, std::optional<int> number,
                        const char* split);
+  // The warning for number, matched at this line first, which no run picks.
+  void reportUnpicked(int number);
   // An error about a run that picks number.
   void errorFor(int number, Place place, std::string_view text);
   void checkWidth(const OpenEntry& entry, std::string_view line, bool utf8);

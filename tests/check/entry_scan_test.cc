@@ -264,6 +264,16 @@ TEST(EntryScanTest, ReportsEachMistakeAtItsLine) {
         "sagmax.dat:5: warning: line \"-0:\" reads like a key, but no run matches it; the key "
         "of entry 0 is \"0:\"",
         "sagmax.dat: 1 entry found, numbered 1", "sagmax.dat: a run picks from 1"}},
+      {"numbers above the count in a row are one finding, at the lowest",
+       {"1:", "a", "b",  "c", "d", "3:", "e", "f",  "g", "h", "2:", "i", "j",
+        "k",  "l", "4:", "m", "n", "o",  "p", "6:", "q", "r", "s",  "t"},
+       1,
+       {"sagmax.dat:11: warning: entries 2 to 4 are above the entry count, 1 on line 6 of the "
+        "configuration; never shown",
+        "sagmax.dat:21: warning: entry 6: above the entry count, 1 on line 6 of the "
+        "configuration; never shown",
+        "sagmax.dat: 5 entries found, numbered 1 to 6", "sagmax.dat: a run picks from 1",
+        "sagmax.cfg:6: note: line 6 should say 6, the highest entry number in sagmax.dat"}},
       {"text lines that look like keys and are none are shown as text",
        {"1:", "017:", "99999:", "c", "d"},
        1,
