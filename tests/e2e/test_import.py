@@ -236,6 +236,35 @@ class NumbersByTheRunsOwnRule(ImportTestCase):
         self.assertIn("sagmax.dat:2: error: entry 1: text line 1 is the key", report)
 
 
+class CutShortBetweenTheRenames(ImportTestCase):
+    def test_the_check_names_the_leftover_and_one_run_of_numbers_and_an_import_mends_both(self):
+        self.scratch.write("quotes.txt", b"".join(b"Quote number %d.\n%%\n" % n
+                                                 for n in range(200)))
+        old_cfg = self.scratch.read("sagmax.cfg")
+        done = self.import_("quotes.txt")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        dat, cfg = self.both_files()
+        # As a kill between the two renames leaves them: the new entries, the old line 6 and
+        # the new configuration still beside it.
+        self.scratch.write("sagmax.cfg" + TEMPORARY_SUFFIX, cfg)
+        self.scratch.write("sagmax.cfg", old_cfg)
+
+        report = self.check().stdout.decode("latin-1")
+        above = [line for line in report.split("\n") if "above the entry count" in line]
+        self.assertEqual(len(above), 1, report)
+        self.assertIn("entries 82 to 281 are above the entry count, 81 on line 6", above[0])
+        self.assertIn("sagmax.cfg.sagmax-tmp: warning: a temporary file left by a sagmax "
+                      "--import that was cut short", report)
+        self.assertIn('or remove "sagmax.cfg.sagmax-tmp"', report)
+
+        again = self.import_("quotes.txt")
+        self.assertEqual(again.returncode, 0, again.stderr)
+        self.assertEqual(counts_of(again.stdout)["added"], 0)
+        self.assertEqual(self.both_files(), (dat, cfg))
+        self.assert_no_temporary_file()
+        self.assertIn(b"sagmax --check: 0 errors, 0 warnings", self.check().stdout)
+
+
 class ImportFailures(ImportTestCase):
     def assert_failed_and_unchanged(self, done, cause, status=1):
         self.assertEqual((done.returncode, done.stderr.decode("latin-1")),
