@@ -253,7 +253,7 @@ std::optional<std::int16_t> checkConfig(const std::string& fileName, CheckReport
     checkConfigLines(fileName, config, lines.size() == kConfigLines ? lines.back() : "", report);
     return config.entryCount;
   } catch (const Failure& failure) {
-    if (lines.size() < kConfigLines && failure.reason() == "input past end") {
+    if (lines.size() < kConfigLines && failure.cause() == FailureCause::kPastEnd) {
       report.error({fileName}, "the file has " + counted(lines.size(), "line") +
                                    ", and a run needs six; every run fails (" + failure.what() +
                                    ")");

@@ -296,7 +296,7 @@ void EntryScan::stopAt(const Failure& failure) {
   stopped_ = true;
   if (!reporting_) return;
   std::string why = failure.reason();
-  if (why == "line too long") {
+  if (failure.cause() == FailureCause::kLineTooLong) {
     why = "longer than " + std::to_string(kMaxLineLength) + " bytes, line too long";
   }
   allFail_ = true;

@@ -91,7 +91,7 @@ std::size_t TextLineReader::readSource(char* into, std::size_t size) {
 }
 
 void TextLineReader::failPastEnd() const {
-  throw Failure("cannot read " + quoted(name_), "input past end");
+  throw Failure("cannot read " + quoted(name_), FailureCause::kPastEnd);
 }
 
 bool TextLineReader::refill(std::size_t wanted) {
@@ -152,7 +152,7 @@ void TextLineReader::readLine(std::string& line) {
     const auto run = static_cast<std::size_t>(stop - begin);
     // Checked before appending, so a malformed file cannot make the line grow without bound.
     if (line.size() + run > kMaxLineLength) {
-      throw Failure("cannot read " + quoted(name_), "line too long");
+      throw Failure("cannot read " + quoted(name_), FailureCause::kLineTooLong);
     }
     line.append(begin, run);
     position_ += run;
@@ -187,14 +187,14 @@ void TextLineReader::skipSpaces() {
 
 std::int16_t TextLineReader::readNumber(NumberPlace* place) {
   const std::string what = "cannot read a number from " + quoted(name_);
-  if (atEnd()) throw Failure(what, "input past end");
+  if (atEnd()) throw Failure(what, FailureCause::kPastEnd);
   skipSpaces();
   NumberPlace stood{offset(), offset()};
   std::string item;
   for (int c; (c = peek()) != kEnd && c != ' ' && c != ',' && c != kCr && c != kLf;) {
     ++position_;
     if (c == kNul) continue;
-    if (item.size() == kMaxLineLength) throw Failure(what, "line too long");
+    if (item.size() == kMaxLineLength) throw Failure(what, FailureCause::kLineTooLong);
     item.push_back(static_cast<char>(c));
   }
   stood.end = offset();
@@ -207,7 +207,7 @@ std::int16_t TextLineReader::readNumber(NumberPlace* place) {
     position_ += 2;
   }
   const std::optional<std::int16_t> value = numberItemValue(item);
-  if (!value) throw Failure(what, "overflow");
+  if (!value) throw Failure(what, FailureCause::kOverflow);
   if (place != nullptr) *place = stood;
   return *value;
 }
