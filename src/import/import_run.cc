@@ -18,8 +18,7 @@
 #include "platform/standard_streams.h"
 #include "platform/whole_file.h"
 #include "platform/write_signals.h"
-#include "run/run_lock.h"
-#include "screens/rip_screen_builder.h"
+#include "session/run_lock.h"
 
 namespace sagmax {
 namespace {
@@ -76,7 +75,7 @@ ExitStatus importSteps(const ImportOptions& options) {
   // Read once before the lock, so an import started in the wrong folder fails there without
   // making the header that the lock is taken on; and again under the lock, as it now stands.
   readConfig();
-  const File runLock = takeRunLock(RipScreenBuilder{}.headerName);
+  const File runLock = takeRunLock();
   const Config config = readConfig();
   const MaximFile existing = readMaximFile(kEntryFileName);
   const std::vector<ImportSource> sources = readSources(options.sources);
