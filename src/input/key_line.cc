@@ -14,14 +14,10 @@ std::optional<int> keyLineNumber(std::string_view line) {
   std::string_view digits = text.substr(0, text.size() - 1);
   const bool negative = !digits.empty() && digits.front() == '-';
   if (negative) digits.remove_prefix(1);
-  // Five digits hold every 16-bit number.
-  if (digits.empty() || digits.size() > 5) return std::nullopt;
-  int number = 0;
-  for (const char c : digits) {
-    if (c < '0' || c > '9') return std::nullopt;
-    number = number * 10 + (c - '0');
-  }
-  if (negative) number = -number;
+  // Held just past the range, so no run of digits can wrap.
+  const std::optional<long> value = digitsValue(digits, kLargestNumber + 2L);
+  if (!value) return std::nullopt;
+  const int number = static_cast<int>(negative ? -*value : *value);
   if (number < kSmallestNumber || number > kLargestNumber) return std::nullopt;
   // The picker's own key text decides, so "017:" or "-0:" is no key of any number.
   if (!readsAsKey(line, entryKey(static_cast<float>(number)))) return std::nullopt;

@@ -115,4 +115,14 @@ std::optional<std::int16_t> numberItemValue(std::string_view item) {
   return decimalValue(cursor);
 }
 
+std::optional<long> digitsValue(std::string_view digits, long ceiling) {
+  if (digits.empty()) return std::nullopt;
+  long value = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = std::min(value * 10 + (c - '0'), ceiling);
+  }
+  return value;
+}
+
 }  // namespace sagmax
