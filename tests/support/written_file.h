@@ -8,7 +8,8 @@
 namespace sagmax {
 
 // A file the way an operator writes one, with the slips this check is for: odd line ends,
-// a Ctrl-Z, NULs, short entries, drafts past the count, lines that read as keys, UTF-8 text.
+// a Ctrl-Z, NULs, short entries, a bare key last, drafts past the count, lines that read as
+// keys, UTF-8 text.
 // Each entry's lines are kept as written, so what a run should show for a number is known
 // without the check's rules: the lines under the last key written for it.
 struct WrittenFile {
@@ -47,6 +48,9 @@ inline WrittenFile writeFile(std::mt19937& random, const std::vector<int>& numbe
     }
     if (nextIsOnly && chance(15)) lineCounts[i] = 3;
   }
+  // A key on the file's last line, with nothing after it, sometimes not even a line end.
+  const bool bareKeyLast = chance(10);
+  if (bareKeyLast) lineCounts[count - 1] = 0;
   for (std::size_t i = 0; i != count; ++i) {
     WrittenFile::Written& entry = file.entries[i];
     const bool shortBefore = i > 0 && lineCounts[i - 1] < 4;
@@ -59,7 +63,8 @@ inline WrittenFile writeFile(std::mt19937& random, const std::vector<int>& numbe
     if (i == ctrlZ) file.bytes += '\x1a';
     entry.hidden = i >= ctrlZ;
     const std::string id = std::to_string(i);
-    file.bytes += (chance(30) ? "  " : "") + std::to_string(entry.number) + ":" + lineEnd();
+    file.bytes += (chance(30) ? "  " : "") + std::to_string(entry.number) + ":";
+    if (!(bareKeyLast && i + 1 == count && chance(50))) file.bytes += lineEnd();
     // The numbers a text line may read as the key of: those of other entries, before or after
     // this one, that the operator wrote as entries of their own (not right after a short one,
     // and not in the entry after a short one, whose own key he reads inside the short one).
@@ -83,6 +88,9 @@ inline WrittenFile writeFile(std::mt19937& random, const std::vector<int>& numbe
         shown = written = "017:";
       } else if (kind < 35 && field != 3 && !keyLike.empty()) {
         shown = written = " " + std::to_string(keyLike[random() % keyLike.size()]) + ":";
+      } else if (kind < 40 && field != 3) {
+        // Reads like a key, and no run takes it for one: callers see it as text.
+        shown = written = "99999:";
       }
       file.bytes += written + lineEnd();
       entry.lines.push_back(shown);
