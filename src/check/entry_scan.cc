@@ -90,11 +90,14 @@ void EntryScan::addLine(std::string_view line, LineEnd end) {
     key.lastInsideField = static_cast<std::int8_t>(inOther != nullptr ? inOther->linesRead : -1);
   }
 
-  // Each open entry has taken one more line; the full ones close.
+  // Each open entry has taken one more line; the entry rule says which take the next too.
   std::size_t kept = 0;
   for (std::size_t i = 0; i != openCount_; ++i) {
     OpenEntry entry = open_[i];
-    if (++entry.linesRead < kEntryLines) open_[kept++] = entry;
+    const KeyMatch& match = state(entry.number).match;
+    if (!match.exempts(lineNumber_ + 1)) continue;
+    entry.linesRead = match.fieldOf(lineNumber_ + 1);
+    open_[kept++] = entry;
   }
   openCount_ = kept;
   // At most three entries stay open from the three lines before, so there is room.
