@@ -74,21 +74,12 @@ const char* findLineByte(const char* begin, const char* end) {
 TextLineReader::TextLineReader(File file)
     : file_(std::move(file)),
       name_(file_.name()),
-      buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
+      buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)),
+      data_(buffer_.get()) {}
 
+// The bytes are read where they are: they are all there at once, and the file has ended.
 TextLineReader::TextLineReader(std::string_view bytes, std::string name)
-    : name_(std::move(name)),
-      bytes_(bytes),
-      fromBytes_(true),
-      buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
-
-std::size_t TextLineReader::readSource(char* into, std::size_t size) {
-  if (!fromBytes_) return file_.read(into, size);
-  const std::size_t got = std::min(size, bytes_.size());
-  std::memcpy(into, bytes_.data(), got);
-  bytes_.remove_prefix(got);
-  return got;
-}
+    : name_(std::move(name)), data_(bytes.data()), size_(bytes.size()), endOfFile_(true) {}
 
 void TextLineReader::failPastEnd() const {
   throw Failure("cannot read " + quoted(name_), FailureCause::kPastEnd);
@@ -106,7 +97,7 @@ bool TextLineReader::refill(std::size_t wanted) {
     }
     // Once per refill, so even a scan through a huge file can be broken off.
     pollBreak();
-    const std::size_t got = readSource(buffer_.get() + size_, kBufferSize - size_);
+    const std::size_t got = file_.read(buffer_.get() + size_, kBufferSize - size_);
     if (got == 0) {
       endOfFile_ = true;
       return false;
@@ -118,15 +109,15 @@ bool TextLineReader::refill(std::size_t wanted) {
 
 int TextLineReader::peek(std::size_t offset) {
   if (!fill(offset + 1)) return kEnd;
-  const char c = buffer_[position_ + offset];
+  const char c = data_[position_ + offset];
   return c == kCtrlZ ? kEnd : static_cast<unsigned char>(c);
 }
 
 // The read position stays on a Ctrl-Z, so every later read meets it and finds the end.
-bool TextLineReader::atEnd() { return !fill() || buffer_[position_] == kCtrlZ; }
+bool TextLineReader::atEnd() { return !fill() || data_[position_] == kCtrlZ; }
 
 bool TextLineReader::passCtrlZ() {
-  if (!fill() || buffer_[position_] != kCtrlZ) return false;
+  if (!fill() || data_[position_] != kCtrlZ) return false;
   ++position_;
   return true;
 }
@@ -146,8 +137,8 @@ void TextLineReader::readLine(std::string& line) {
       lastLineEnd_ = LineEnd::kEndOfFile;
       return;
     }
-    const char* begin = buffer_.get() + position_;
-    const char* end = buffer_.get() + size_;
+    const char* begin = data_ + position_;
+    const char* end = data_ + size_;
     const char* stop = findLineByte(begin, end);
     const auto run = static_cast<std::size_t>(stop - begin);
     // Checked before appending, so a malformed file cannot make the line grow without bound.
@@ -213,7 +204,7 @@ std::int16_t TextLineReader::readNumber(NumberPlace* place) {
 }
 
 void TextLineReader::close() {
-  if (!fromBytes_) file_.close();
+  if (file_.isOpen()) file_.close();
 }
 
 }  // namespace sagmax

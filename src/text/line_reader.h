@@ -65,16 +65,13 @@ class TextLineReader {
   // Passes over spaces and NUL bytes.
   void skipSpaces();
 
-  // Reads more bytes from the file, or from the bytes given instead of one.
-  std::size_t readSource(char* into, std::size_t size);
-
   File file_;
   std::string name_;
-  std::string_view bytes_;
-  bool fromBytes_ = false;
   // Left unset: every byte is read into before it is looked at, so the pages a short file never
-  // reaches are never touched at all.
+  // reaches are never touched at all. None for bytes in memory.
   std::unique_ptr<char[]> buffer_;
+  // The bytes being read: the buffer, or the bytes in memory.
+  const char* data_ = nullptr;
   std::size_t position_ = 0;
   std::size_t size_ = 0;
   // The bytes of the text that have left the buffer.
