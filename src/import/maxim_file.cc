@@ -52,18 +52,36 @@ MaximFile readMaximFile(const std::string& name) {
   if (!inspectPath(name).exists) return file;
   TextLineReader reader(openReadShared(name));
   std::vector<KeyMatch> matches(kLargestNumber - kSmallestNumber + 1);
-  std::vector<std::string> lines;
+  const auto matchOf = [&](int number) -> KeyMatch& {
+    return matches[static_cast<std::size_t>(number - kSmallestNumber)];
+  };
+  // The entry each number's run shows so far, and the numbers whose entry is still taking its
+  // lines: only those are held, so memory does not grow with the file's length.
+  std::unordered_map<int, Entry> shown;
+  std::vector<int> open;
+  std::string line;
+  std::uint64_t lines = 0;
   while (!reader.atEnd()) {
-    lines.push_back(reader.readLine());
-    const std::optional<int> number = keyLineNumber(lines.back());
-    if (number) matches[static_cast<std::size_t>(*number - kSmallestNumber)].offer(lines.size());
+    reader.readLine(line);
+    ++lines;
+    for (const int number : open) {
+      Entry& entry = shown[number];
+      std::string* const fields[kEntryLines] = {&entry.text1, &entry.text2, &entry.text3,
+                                                &entry.attribution};
+      *fields[matchOf(number).fieldOf(lines)] = line;
+    }
+    std::erase_if(open, [&](int number) { return !matchOf(number).exempts(lines + 1); });
+    const std::optional<int> number = keyLineNumber(line);
+    if (number && matchOf(*number).offer(lines)) {
+      shown[*number] = Entry{};
+      open.push_back(*number);
+    }
   }
-  file.lines = lines.size();
-  file.lastLineOpen = !lines.empty() && (reader.lastLineEnd() == LineEnd::kEndOfFile ||
-                                         reader.lastLineEnd() == LineEnd::kCtrlZ);
+  file.lines = lines;
+  file.lastLineOpen = lines > 0 && (reader.lastLineEnd() == LineEnd::kEndOfFile ||
+                                    reader.lastLineEnd() == LineEnd::kCtrlZ);
   file.textEnd = reader.offset();
   try {
-    std::string line;
     while (reader.passCtrlZ()) {
       while (!reader.atEnd()) {
         reader.readLine(line);
@@ -75,13 +93,11 @@ MaximFile readMaximFile(const std::string& name) {
   }
   reader.close();
   for (int number = kSmallestNumber; number <= kLargestNumber; ++number) {
-    const KeyMatch& match = matches[static_cast<std::size_t>(number - kSmallestNumber)];
+    const KeyMatch& match = matchOf(number);
     if (match.last() == 0) continue;
     file.highestKey = std::max(file.highestKey, number);
     file.lastEntryLine = std::max(file.lastEntryLine, match.last() + kEntryLines);
-    if (match.cutShort(file.lines)) continue;
-    const auto at = lines.begin() + static_cast<std::ptrdiff_t>(match.last());
-    file.entries[entryText({at[0], at[1], at[2], at[3]})] = number;
+    if (!match.cutShort(file.lines)) file.entries[entryText(shown[number])] = number;
   }
   return file;
 }
