@@ -152,6 +152,15 @@ void checkCopyTail(Place place, const std::string& tail, const ScreenTargets& ta
     report.error(place, "line 5 does not begin with a space, so the path runs into " +
                             RipScreenBuilder{}.bodyName +
                             "; every run fails joining the RIP screen");
+  } else if (const ScreenLine* line = targets.line(5);
+             line != nullptr && sameFile(targets.identity(*line), targets.own.body.identity)) {
+    // The join copies the header and the body file into the destination: the body file itself
+    // cannot be both. The run compares by the same rule, so any spelling of it is caught.
+    report.say(place, said);
+    report.error(place, "line 5 names " + targets.own.body.name +
+                            ", the temporary RIP body file, as the RIP screen; every run fails "
+                            "joining the RIP screen (destination is " +
+                            quoted(targets.own.body.name) + ")");
   } else {
     checkLine(place, targets, 5, said + ": RIP screen " + quotedText(destination), report);
   }
@@ -244,7 +253,7 @@ std::optional<std::int16_t> checkConfig(const std::string& fileName, CheckReport
     checkConfigLines(fileName, config, lines.size() == kConfigLines ? lines.back() : "", report);
     return config.entryCount;
   } catch (const Failure& failure) {
-    if (lines.size() < kConfigLines && failure.reason() == "input past end") {
+    if (lines.size() < kConfigLines && failure.cause() == FailureCause::kPastEnd) {
       report.error({fileName}, "the file has " + counted(lines.size(), "line") +
                                    ", and a run needs six; every run fails (" + failure.what() +
                                    ")");

@@ -8,16 +8,13 @@
 #include "input/entry_picker.h"
 #include "input/key_line.h"
 #include "text/fixed_field.h"
+#include "text/number_item.h"
 #include "text/trim.h"
 
 namespace sagmax {
 namespace {
 
-constexpr int kSmallestNumber = -32768;
-constexpr int kLargestNumber = 32767;
 constexpr std::size_t kNumbers = kLargestNumber - kSmallestNumber + 1;
-// The four lines after a key line: three text lines and the attribution.
-constexpr int kEntryLines = 4;
 constexpr int kAttribution = 3;
 
 std::string entryName(int number) { return "entry " + std::to_string(number); }
@@ -49,7 +46,7 @@ const EntryScan::KeyState& EntryScan::learned(int number) const {
 bool EntryScan::mayBePicked(int number) const { return !range_ || range_->holds(number); }
 
 bool EntryScan::isShown(const OpenEntry& entry) const {
-  return mayBePicked(entry.number) && learned(entry.number).lastLine == entry.keyLine;
+  return mayBePicked(entry.number) && learned(entry.number).match.last() == entry.keyLine;
 }
 
 void EntryScan::addLine(std::string_view line, LineEnd end) {
@@ -60,11 +57,7 @@ void EntryScan::addLine(std::string_view line, LineEnd end) {
   const std::optional<int> number = keyLineNumber(line);
   // A run that picks number takes this line as its key unless the line is one of the four after
   // the last line it took so; the run for any other number never compares it with its key.
-  bool matched = false;
-  if (number) {
-    KeyState& key = state(*number);
-    matched = key.matches == 0 || lineNumber_ > key.lastLine + kEntryLines;
-  }
+  const bool matched = number && state(*number).match.offer(lineNumber_);
 
   // The line's place in each entry still open, by the order they opened.
   OpenEntry* inOther = nullptr;
@@ -93,18 +86,18 @@ void EntryScan::addLine(std::string_view line, LineEnd end) {
 
   if (matched) {
     KeyState& key = state(*number);
-    if (key.matches == 0) key.firstLine = lineNumber_;
-    key.lastLine = lineNumber_;
-    key.matches = std::min(key.matches + 1, 0xFFFFFFFFu - 1);
     key.lastInsideNumber = inOther != nullptr ? inOther->number : 0;
     key.lastInsideField = static_cast<std::int8_t>(inOther != nullptr ? inOther->linesRead : -1);
   }
 
-  // Each open entry has taken one more line; the full ones close.
+  // Each open entry has taken one more line; the entry rule says which take the next too.
   std::size_t kept = 0;
   for (std::size_t i = 0; i != openCount_; ++i) {
     OpenEntry entry = open_[i];
-    if (++entry.linesRead < kEntryLines) open_[kept++] = entry;
+    const KeyMatch& match = state(entry.number).match;
+    if (!match.exempts(lineNumber_ + 1)) continue;
+    entry.linesRead = match.fieldOf(lineNumber_ + 1);
+    open_[kept++] = entry;
   }
   openCount_ = kept;
   // At most three entries stay open from the three lines before, so there is room.
@@ -160,7 +153,7 @@ void EntryScan::reportKeyLine(int number, bool matched, const OpenEntry* inOther
                  fieldName(inOther->linesRead));
   }
   if (!matched) return;
-  if (inOther == nullptr && key.lastLine == lineNumber_ && key.writtenLine < lineNumber_ &&
+  if (inOther == nullptr && key.match.last() == lineNumber_ && key.writtenLine < lineNumber_ &&
       !key.writtenHidden && mayBePicked(number)) {
     // A line the operator wrote as text (of an entry the run for number passes over as lines
     // to test) comes after the key he meant, and the last match wins.
@@ -172,7 +165,7 @@ void EntryScan::reportKeyLine(int number, bool matched, const OpenEntry* inOther
   }
   if (inOther != nullptr) {
     const std::string as = entryName(inOther->number) + ": " + fieldName(inOther->linesRead);
-    if (key.lastLine == lineNumber_ && key.writtenLine != lineNumber_ && mayBePicked(number)) {
+    if (key.match.last() == lineNumber_ && key.writtenLine != lineNumber_ && mayBePicked(number)) {
       // The run for number stops here, and the key line the operator meant lies in the four
       // lines it then takes as the entry.
       errorFor(number, here,
@@ -181,14 +174,8 @@ void EntryScan::reportKeyLine(int number, bool matched, const OpenEntry* inOther
                    std::to_string(number) + " takes it as a key");
     }
   }
-  if (!mayBePicked(number) && key.firstLine == lineNumber_) {
-    std::string why = number > range_->highest && *entryCount_ > 0
-                          ? "above the entry count, " + std::to_string(*entryCount_) +
-                                " on line 6 of the configuration"
-                          : "outside the range a run picks from, " + range_->text();
-    report_.warning(here, entryName(number) + ": " + why + "; never shown");
-  }
-  if (key.lastLine != lineNumber_) return;
+  if (!mayBePicked(number) && key.match.first() == lineNumber_) reportUnpicked(number);
+  if (key.match.last() != lineNumber_) return;
   if (key.linesBeforeEnd >= 0) {
     const std::string ends =
         ctrlZLearned_ == 0
@@ -204,19 +191,44 @@ void EntryScan::reportKeyLine(int number, bool matched, const OpenEntry* inOther
       report_.warning(here, text);
     }
   }
-  if (mayBePicked(number) && key.matches >= 2) {
+  if (mayBePicked(number) && key.match.matches() >= 2) {
     const bool cutShort = key.linesBeforeEnd >= 0;
     std::string text = entryName(number) + ": the key " + quotedText(keyText(number)) +
-                       " is matched " + counted(key.matches, "time") + " (first at line " +
-                       std::to_string(key.firstLine) + "); a run " +
+                       " is matched " + counted(key.match.matches(), "time") + " (first at line " +
+                       std::to_string(key.match.first()) + "); a run " +
                        (cutShort ? "takes" : "shows") + " the last, at line " +
-                       std::to_string(key.lastLine);
+                       std::to_string(key.match.last());
     if (key.lastInsideField >= 0) {
       text +=
           ", which is " + fieldName(key.lastInsideField) + " of " + entryName(key.lastInsideNumber);
     }
     if (cutShort) text += ", and fails there";
     report_.warning(here, text);
+  }
+}
+
+void EntryScan::reportUnpicked(int number) {
+  const Place here = at(lineNumber_);
+  const auto found = [&](int other) {
+    return other <= kLargestNumber && learned(other).match.last() != 0;
+  };
+  if (number <= range_->highest || *entryCount_ <= 0) {
+    report_.warning(here, entryName(number) + ": outside the range a run picks from, " +
+                              range_->text() + "; never shown");
+    return;
+  }
+  // Numbers above the count that follow each other, as an import cut short before line 6 was
+  // changed leaves them, are one finding, at the key line of the lowest.
+  if (number - 1 > range_->highest && found(number - 1)) return;
+  int last = number;
+  while (found(last + 1)) ++last;
+  const std::string count =
+      "the entry count, " + std::to_string(*entryCount_) + " on line 6 of the configuration";
+  if (last == number) {
+    report_.warning(here, entryName(number) + ": above " + count + "; never shown");
+  } else {
+    report_.warning(here, "entries " + std::to_string(number) + " to " + std::to_string(last) +
+                              " are above " + count + "; never shown");
   }
 }
 
@@ -237,6 +249,11 @@ void EntryScan::reportShownLine(OpenEntry& entry, std::string_view line, std::op
              about + " " + quotedText(line) + " reads like a key, so the entry has " +
                  "only three lines; a run that picks " + std::to_string(entry.number) +
                  " shows it as the attribution");
+  } else if (entry.linesRead != kAttribution && !number && seemingKeyNumber(line)) {
+    // Meant as a key or not, callers see it as a line of the quote.
+    report_.warning(here, about + " " + quotedText(line) +
+                              " reads like a key, but no run takes it for one; a run that picks " +
+                              std::to_string(entry.number) + " shows it to callers as text");
   }
   const bool utf8 = readsAsUtf8(line);
   if (utf8 && utf8Line_ != lineNumber_) {
@@ -282,7 +299,7 @@ void EntryScan::stopAt(const Failure& failure) {
   stopped_ = true;
   if (!reporting_) return;
   std::string why = failure.reason();
-  if (why == "line too long") {
+  if (failure.cause() == FailureCause::kLineTooLong) {
     why = "longer than " + std::to_string(kMaxLineLength) + " bytes, line too long";
   }
   allFail_ = true;
@@ -318,8 +335,8 @@ void EntryScan::addHiddenLine(std::string_view line, LineEnd end) {
            entryName(*number) + ": this key line comes after the Ctrl-Z at line " +
                std::to_string(ctrlZLine_) + ", so no run reads it; a run that picks " +
                std::to_string(*number) + " shows " +
-               (meant.lastLine != 0 ? "the entry at line " + std::to_string(meant.lastLine)
-                                    : std::string("a blank box")));
+               (meant.match.last() != 0 ? "the entry at line " + std::to_string(meant.match.last())
+                                        : std::string("a blank box")));
 }
 
 void EntryScan::reportCtrlZ() {
@@ -336,9 +353,11 @@ void EntryScan::reportCtrlZ() {
 
 void EntryScan::startReport() {
   if (!stopped_) {
-    // An entry still open has fewer than four lines: the run that matched it fails reading on.
-    for (std::size_t i = 0; i != openCount_; ++i) {
-      state(open_[i].number).linesBeforeEnd = static_cast<std::int8_t>(open_[i].linesRead);
+    // A run that took its last key line too near the end fails reading on.
+    for (KeyState& key : keys_) {
+      if (key.match.cutShort(lineNumber_)) {
+        key.linesBeforeEnd = static_cast<std::int8_t>(key.match.linesAfter(lineNumber_));
+      }
     }
   }
   learned_ = keys_;
@@ -365,7 +384,7 @@ void EntryScan::finish() {
     for (int number = kSmallestNumber; number <= kLargestNumber; ++number) {
       const KeyState& key = learned(number);
       const bool absent =
-          range_ && range_->holds(number) && key.lastLine == 0 && !key.writtenHidden;
+          range_ && range_->holds(number) && key.match.last() == 0 && !key.writtenHidden;
       if (absent && !missing) missingFrom = number;
       if (!absent && missing) reportMissing(missingFrom, number - 1);
       missing = absent;
@@ -412,15 +431,22 @@ void EntryScan::summarise() {
     return;
   }
   report_.say(at(0), "a run picks from " + range_->text());
-  if (!stopped_ && entriesFound_ > 0 && highestFound_ >= 1 && highestFound_ != *entryCount_) {
-    report_.note({kConfigFileName, 6}, "line 6 should say " + std::to_string(highestFound_) +
+  // The highest number a run takes a key line for, as the import counts it: every entry written
+  // before a Ctrl-Z is one of those, and so is an entry that only a run finds, inside the lines
+  // of another, so following the advice never leaves a working entry out of reach.
+  int highest = 0;
+  for (int number = 1; number <= kLargestNumber; ++number) {
+    if (learned(number).match.last() != 0) highest = number;
+  }
+  if (!stopped_ && highest >= 1 && highest != *entryCount_) {
+    report_.note({kConfigFileName, 6}, "line 6 should say " + std::to_string(highest) +
                                            ", the highest entry number in " + fileName_);
   }
 }
 
 std::uint64_t EntryScan::shownKeyLine(int number) const {
   if (number < kSmallestNumber || number > kLargestNumber) return 0;
-  return learned(number).lastLine;
+  return learned(number).match.last();
 }
 
 bool EntryScan::failsAtEnd(int number) const {

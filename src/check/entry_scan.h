@@ -10,6 +10,7 @@
 
 #include "check/check_report.h"
 #include "check/pick_range.h"
+#include "input/key_match.h"
 #include "platform/failure.h"
 #include "text/line_reader.h"
 
@@ -58,10 +59,8 @@ class EntryScan {
  private:
   // What the scan knows about one entry number.
   struct KeyState {
-    // The first and the last line that a run picking this number takes as its key line.
-    std::uint64_t firstLine = 0;
-    std::uint64_t lastLine = 0;
-    std::uint32_t matches = 0;
+    // Where a run picking this number takes its key lines.
+    KeyMatch match;
     // When the last such line is itself a line of another entry: that entry's number and the
     // line's place in it (0 to 2 the text lines, 3 the attribution).
     int lastInsideNumber = 0;
@@ -106,6 +105,8 @@ class EntryScan {
   // out of nothing, when one did.
   void reportShownLine(OpenEntry& entry, std::string_view line, std::optional<int> number,
                        const char* split);
+  // The warning for number, matched at this line first, which no run picks.
+  void reportUnpicked(int number);
   // An error about a run that picks number.
   void errorFor(int number, Place place, std::string_view text);
   void checkWidth(const OpenEntry& entry, std::string_view line, bool utf8);

@@ -6,6 +6,7 @@
 #include "check/body_file_check.h"
 #include "check/config_check.h"
 #include "check/entry_scan.h"
+#include "check/leftover_check.h"
 #include "platform/failure.h"
 #include "platform/file.h"
 #include "text/line_reader.h"
@@ -73,6 +74,7 @@ void checkFiles(CheckReport& report, const CheckedFiles& files) {
   checkHeader(files.header, files.expectedHeaderLength, report);
   checkBodyFile(report);
   checkEntryFile(files.entries, entryCount, report);
+  checkLeftovers(files.config, files.entries, report);
   report.finish();
 }
 

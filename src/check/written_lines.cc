@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "text/number_item.h"
 #include "text/trim.h"
 
 namespace sagmax {
@@ -13,13 +14,9 @@ std::optional<long> seemingKeyNumber(std::string_view line) {
   text = trimRight(text);
   const bool negative = !text.empty() && text.front() == '-';
   if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
-  if (text.empty()) return std::nullopt;
-  long number = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    number = std::min(number * 10 + (c - '0'), 99999L);
-  }
-  return negative ? -number : number;
+  const std::optional<long> number = digitsValue(text, 99999);
+  if (!number) return std::nullopt;
+  return negative ? -*number : *number;
 }
 
 const char* splitLineEnd(LineEnd before, LineEnd after) {

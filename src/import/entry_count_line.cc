@@ -1,7 +1,8 @@
 #include "import/entry_count_line.h"
 
+#include "input/config.h"
 #include "platform/failure.h"
-#include "text/text_bytes.h"
+#include "text/line_reader.h"
 
 namespace sagmax {
 namespace {
@@ -11,25 +12,23 @@ constexpr int kCountLine = 6;
 }  // namespace
 
 std::string withEntryCount(std::string_view config, int count) {
-  const std::size_t end = std::min(config.find(kCtrlZ), config.size());
-  std::size_t at = 0;
-  for (int line = 1; line < kCountLine; ++line) {
-    while (at < end && config[at] != kCr && config[at] != kLf) ++at;
-    if (at == end) throw Failure("sagmax.cfg has no line 6 for the entry count");
-    at += (config[at] == kCr && at + 1 < end && config[at + 1] == kLf) ? 2 : 1;
+  // The run's own reader finds line 6 and the number item on it, so the lines are counted, and
+  // the item found, exactly as a run reads them.
+  TextLineReader reader(config, kConfigFileName);
+  const auto noLine6 = [] {
+    return Failure(std::string(kConfigFileName) + " has no line 6 for the entry count");
+  };
+  std::string line;
+  for (int read = 1; read < kCountLine; ++read) {
+    if (reader.atEnd()) throw noLine6();
+    reader.readLine(line);
   }
-  if (at == end) throw Failure("sagmax.cfg has no line 6 for the entry count");
-  // The number item as a run reads it: after spaces (and dropped NULs), up to a space, a comma
-  // or the line's end.
-  while (at < end && (config[at] == ' ' || config[at] == kNul)) ++at;
-  std::size_t itemEnd = at;
-  while (itemEnd < end && config[itemEnd] != ' ' && config[itemEnd] != ',' &&
-         config[itemEnd] != kCr && config[itemEnd] != kLf) {
-    ++itemEnd;
-  }
-  std::string updated(config.substr(0, at));
+  if (reader.atEnd()) throw noLine6();
+  NumberPlace item;
+  reader.readNumber(&item);
+  std::string updated(config.substr(0, item.begin));
   updated += std::to_string(count);
-  updated += config.substr(itemEnd);
+  updated += config.substr(item.end);
   return updated;
 }
 

@@ -1,5 +1,6 @@
 #include "import/import_plan.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "import/fortune_reader.h"
@@ -12,7 +13,9 @@ ImportPlan planImport(const MaximFile& existing, const std::vector<ImportSource>
   ImportPlan plan;
   plan.highestKey = existing.highestKey;
   std::unordered_map<std::string, int> known = existing.entries;
-  int next = std::max(existing.highestKey, 0) + 1;
+  // Above every number a run matches, so no run already takes a line as the new key, and above
+  // the operator's drafts after a Ctrl-Z.
+  int next = std::max({existing.highestKey, existing.highestHiddenKey, 0}) + 1;
   for (const ImportSource& source : sources) {
     pollBreak();
     const SourceText text = readSourceText(source.bytes);

@@ -7,6 +7,7 @@
 
 #include "import/maxim_file.h"
 #include "import/maxim_shape.h"
+#include "text/number_item.h"
 
 namespace sagmax {
 
@@ -25,7 +26,8 @@ struct ImportPlan {
   std::vector<NumberedEntry> added;
   std::array<std::size_t, kSkipReasons> skipped{};
   std::size_t alreadyPresent = 0;
-  // The entry count line 6 of the configuration should hold afterwards: the highest key.
+  // The entry count line 6 of the configuration should hold afterwards: the highest number a
+  // run matches.
   int highestKey = 0;
   // Lines the report always shows: bytes read as Latin-1, characters with no code-page-437
   // form, each as "source: what".
@@ -40,6 +42,6 @@ struct ImportPlan {
 ImportPlan planImport(const MaximFile& existing, const std::vector<ImportSource>& sources);
 
 // The highest key any entry can have: a run picks no number past it.
-inline constexpr int kHighestKey = 32767;
+inline constexpr int kHighestKey = kLargestNumber;
 
 }  // namespace sagmax

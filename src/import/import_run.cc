@@ -18,8 +18,7 @@
 #include "platform/standard_streams.h"
 #include "platform/whole_file.h"
 #include "platform/write_signals.h"
-#include "run/run_lock.h"
-#include "screens/rip_screen_builder.h"
+#include "session/run_lock.h"
 
 namespace sagmax {
 namespace {
@@ -39,7 +38,7 @@ std::vector<ImportSource> readSources(const std::vector<std::string>& names) {
 // Replaces both files, the entry file first: until line 6 counts the new entries, a run only
 // picks among the older ones. Both new files are whole on the disk before either is renamed,
 // and the renames follow each other at once.
-void writeFiles(const ImportPlan& plan, bool countChanges) {
+void writeFiles(const MaximFile& existing, const ImportPlan& plan, bool countChanges) {
   // A rename could replace a file the operator made read-only to keep it as it is; it must not.
   for (const char* name : {kEntryFileName, kConfigFileName}) {
     const PathFacts facts = inspectPath(name);
@@ -50,7 +49,7 @@ void writeFiles(const ImportPlan& plan, bool countChanges) {
   std::optional<FileReplacement> entries;
   if (!plan.added.empty()) {
     entries.emplace(kEntryFileName);
-    writeMaximFile(kEntryFileName, plan.added, *entries);
+    writeMaximFile(kEntryFileName, existing, plan.added, *entries);
   }
   std::optional<FileReplacement> config;
   if (countChanges) {
@@ -76,7 +75,7 @@ ExitStatus importSteps(const ImportOptions& options) {
   // Read once before the lock, so an import started in the wrong folder fails there without
   // making the header that the lock is taken on; and again under the lock, as it now stands.
   readConfig();
-  const File runLock = takeRunLock(RipScreenBuilder{}.headerName);
+  const File runLock = takeRunLock();
   const Config config = readConfig();
   const MaximFile existing = readMaximFile(kEntryFileName);
   const std::vector<ImportSource> sources = readSources(options.sources);
@@ -86,7 +85,7 @@ ExitStatus importSteps(const ImportOptions& options) {
   if (options.dryRun) {
     outcome = "dry run: sagmax.dat and sagmax.cfg left as they were\n";
   } else {
-    writeFiles(plan, countChanges);
+    writeFiles(existing, plan, countChanges);
   }
   if (countChanges) {
     outcome += std::string(kConfigFileName) + ":6: entry count " +

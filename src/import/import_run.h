@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "run/exit_status.h"
+#include "session/exit_status.h"
 
 namespace sagmax {
 

@@ -7,12 +7,13 @@
 
 #include "import/fortune_reader.h"
 #include "input/entry.h"
+#include "text/fixed_field.h"
 
 namespace sagmax {
 
 // The widths the screens show: each text line and the attribution.
-inline constexpr std::size_t kTextColumns = 55;
-inline constexpr std::size_t kAttributionColumns = 23;
+inline constexpr std::size_t kTextColumns = kTextFieldWidth;
+inline constexpr std::size_t kAttributionColumns = kAttributionFieldWidth;
 
 // Why a quote cannot become an entry.
 enum class SkipReason {

@@ -1,6 +1,7 @@
 #include "input/key_line.h"
 
 #include "input/entry_picker.h"
+#include "text/number_item.h"
 #include "text/trim.h"
 
 namespace sagmax {
@@ -13,15 +14,11 @@ std::optional<int> keyLineNumber(std::string_view line) {
   std::string_view digits = text.substr(0, text.size() - 1);
   const bool negative = !digits.empty() && digits.front() == '-';
   if (negative) digits.remove_prefix(1);
-  // Five digits hold every 16-bit number.
-  if (digits.empty() || digits.size() > 5) return std::nullopt;
-  int number = 0;
-  for (const char c : digits) {
-    if (c < '0' || c > '9') return std::nullopt;
-    number = number * 10 + (c - '0');
-  }
-  if (negative) number = -number;
-  if (number < -32768 || number > 32767) return std::nullopt;
+  // Held just past the range, so no run of digits can wrap.
+  const std::optional<long> value = digitsValue(digits, kLargestNumber + 2L);
+  if (!value) return std::nullopt;
+  const int number = static_cast<int>(negative ? -*value : *value);
+  if (number < kSmallestNumber || number > kLargestNumber) return std::nullopt;
   // The picker's own key text decides, so "017:" or "-0:" is no key of any number.
   if (!readsAsKey(line, entryKey(static_cast<float>(number)))) return std::nullopt;
   return number;

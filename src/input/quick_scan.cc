@@ -6,7 +6,9 @@
 #include <cstring>
 #include <utility>
 
+#include "input/key_line.h"
 #include "platform/break_signal.h"
+#include "platform/failure.h"
 #include "text/line_reader.h"
 #include "text/text_bytes.h"
 
@@ -146,10 +148,12 @@ QuickScan::Test QuickScan::scanMarks(const char* block, BlockMarks marks, const 
   return Test::kNotTheKey;
 }
 
-// Tests the line in which the key's last byte stands at last. When the line equals the key,
-// takes the four lines after it as the entry and moves position_ past them; when the window
-// does not hold them all, moves position_ to the line's start for the next window. The bytes
-// after last have not been marked yet, so every byte read past it is looked at here.
+// Tests the line in which the key's last byte stands at last. The marks have found where the
+// line may hold the key; from its start on, the reader's own rules read it and the four lines
+// after it, and the entry rule's test decides whether it is the key. When it is, takes the four
+// lines as the entry and moves position_ past them; when the window does not hold them all,
+// moves position_ to the line's start for the next window. The bytes after last have not been
+// marked yet, so the reader looks at every byte read past it.
 QuickScan::Test QuickScan::testLine(const char* last) {
   const char* const scanned = window() + position_;
   const std::size_t keyHead = key_.size() - 1;
@@ -159,70 +163,42 @@ QuickScan::Test QuickScan::testLine(const char* last) {
   if (!std::equal(key_.begin(), key_.end() - 2, lineStart)) return Test::kNotTheKey;
   while (lineStart != scanned && lineStart[-1] == ' ') --lineStart;
   if (lineStart != scanned && !isLineEnd(lineStart[-1])) return Test::kNotTheKey;
-  const char* next = last + 1;
-  while (next != end() && *next == ' ') ++next;
-  if (next != end()) {
-    // Only spaces and then a line end may follow the key: "17:x", "17::" and "17:" with a tab
-    // after it are other lines.
-    if (*next == kNul) return Test::kGiveUp;
-    if (*next == kCtrlZ) {
-      endFileAt(next);
-    } else if (!isLineEnd(*next)) {
-      return Test::kNotTheKey;
-    }
-  }
-  if (next == end() && !endOfFile_) return needMoreFrom(lineStart);
 
+  const auto held = static_cast<std::size_t>(end() - lineStart);
+  TextLineReader reader(std::string_view(lineStart, held), file_.name());
+  // A line that reaches the window's end may go on, or its CR be followed by an LF, in the bytes
+  // not read yet.
+  const auto cutByWindow = [&] { return reader.offset() == held && !endOfFile_; };
   Entry matched;
-  for (std::string* text : {&matched.text1, &matched.text2, &matched.text3, &matched.attribution}) {
-    if (!passLineEnd(next)) return needMoreFrom(lineStart);
-    // A Ctrl-Z where the line would start ends the file before it, so the line end is looked
-    // for first.
-    const char* textEnd = lineEndFrom(next);
-    if (textEnd == nullptr) return Test::kGiveUp;
-    // Fewer than four lines after the key is a failure, which the reader reports.
-    if (next == end()) return endOfFile_ ? Test::kGiveUp : needMoreFrom(lineStart);
-    if (textEnd == end() && !endOfFile_) return needMoreFrom(lineStart);
-    // A line too long is a failure, which the reader reports.
-    if (static_cast<std::size_t>(textEnd - next) > kMaxLineLength) return Test::kGiveUp;
-    text->assign(next, textEnd);
-    next = textEnd;
+  try {
+    std::string line;
+    reader.readLine(line);
+    if (cutByWindow()) return needMoreFrom(lineStart);
+    if (!readsAsKey(line, key_)) return Test::kNotTheKey;
+    for (std::string* text :
+         {&matched.text1, &matched.text2, &matched.text3, &matched.attribution}) {
+      // Fewer than four lines after the key is a failure, which the line-by-line lookup
+      // reports.
+      if (reader.atEnd()) return cutByWindow() ? needMoreFrom(lineStart) : Test::kGiveUp;
+      reader.readLine(*text);
+      if (cutByWindow()) return needMoreFrom(lineStart);
+    }
+  } catch (const Failure&) {
+    // A line too long, which the line-by-line lookup reports.
+    return Test::kGiveUp;
   }
-  if (!passLineEnd(next)) return needMoreFrom(lineStart);
+  const char* const next = lineStart + reader.offset();
+  // A Ctrl-Z right after the entry ends the file there.
+  if (reader.atEnd() && next != end()) endFileAt(next);
   entry_ = std::move(matched);
   position_ = static_cast<std::size_t>(next - window());
   return Test::kTaken;
-}
-
-// The first CR or LF from at on, or the window's end. A Ctrl-Z on the way ends the file there;
-// a NUL gives nullptr, for only the reader drops NULs.
-const char* QuickScan::lineEndFrom(const char* at) {
-  for (; at != end(); ++at) {
-    const char c = *at;
-    if (isLineEnd(c)) return at;
-    if (c == kNul) return nullptr;
-    if (c == kCtrlZ) {
-      endFileAt(at);
-      return at;
-    }
-  }
-  return at;
 }
 
 // Nothing after a Ctrl-Z is ever read: the file ends there.
 void QuickScan::endFileAt(const char* at) {
   size_ = static_cast<std::size_t>(at - window());
   endOfFile_ = true;
-}
-
-// Moves at past the line end it points at, if any: a CR with the LF right after it, a lone CR
-// or a lone LF. False when the window ends on a CR, whose LF may still come.
-bool QuickScan::passLineEnd(const char*& at) const {
-  if (at == end()) return true;
-  if (*at++ == kLf) return true;
-  if (at == end()) return endOfFile_;
-  if (*at == kLf) ++at;
-  return true;
 }
 
 // The start of the window's last line, which may go on in the bytes not yet read.

@@ -23,9 +23,11 @@ inline constexpr std::size_t kReadSkew = 2048;
 // The lookup for an ordinary entry file, which is almost every one: no NUL bytes, lines well
 // under the reader's limit, every matched entry complete. It reads the file in large windows,
 // marks each in one pass, and tests only the lines that hold the key's last bytes together,
-// since no other line can equal the key. Line ends follow the reader's rules (CR LF, a lone CR,
-// a lone LF; a Ctrl-Z ends the file). A file outside the ordinary case gets no answer here, and
-// is then scanned line by line, so every rare rule stays the reader's alone.
+// since no other line can equal the key. Those lines, and the four after a match, are read by
+// the TextLineReader itself, from the window, and tested as the entry rule tests them; the marks
+// only find where they start (and where a Ctrl-Z ends the file, or a NUL stops the scan). A file
+// outside the ordinary case gets no answer here, and is then scanned line by line, so every
+// rare rule stays the reader's alone.
 class QuickScan {
  public:
   // True when the quick scan can look for key: a key of two bytes or more that neither starts
@@ -59,9 +61,7 @@ class QuickScan {
   Step scanWindow();
   Test scanMarks(const char* block, BlockMarks marks, const char*& resume);
   Test testLine(const char* last);
-  const char* lineEndFrom(const char* at);
   void endFileAt(const char* at);
-  bool passLineEnd(const char*& at) const;
   const char* lastLineStart();
   Test needMoreFrom(const char* lineStart);
 

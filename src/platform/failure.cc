@@ -11,6 +11,29 @@ Failure::Failure(std::string what, std::string reason)
       whatFailed_(std::move(what)),
       reason_(std::move(reason)) {}
 
+namespace {
+
+std::string causeText(FailureCause cause) {
+  switch (cause) {
+    case FailureCause::kPastEnd:
+      return "input past end";
+    case FailureCause::kLineTooLong:
+      return "line too long";
+    case FailureCause::kOverflow:
+      return "overflow";
+    case FailureCause::kOther:
+      break;
+  }
+  return "failed";
+}
+
+}  // namespace
+
+Failure::Failure(std::string what, FailureCause cause)
+    : Failure(std::move(what), causeText(cause)) {
+  cause_ = cause;
+}
+
 Failure::Failure(std::string cause)
     : std::runtime_error(cause), whatFailed_(std::move(cause)), reason_() {}
 

@@ -5,11 +5,27 @@
 
 namespace sagmax {
 
-// The program's one way of failing: what failed and the system's reason, caught only by the
-// main routine, which then takes the error exit.
+// Why something failed, as the parts that turn a failure into a finding (sagmax --check) tell
+// them apart.
+enum class FailureCause {
+  // The system refused (the reason is its own text), or the program found something wrong that
+  // its text says in full.
+  kOther,
+  // A text file ended where a line or a number was still to come: "input past end".
+  kPastEnd,
+  // A line longer than the reader takes: "line too long".
+  kLineTooLong,
+  // A number outside the signed 16-bit range: "overflow".
+  kOverflow,
+};
+
+// The program's one way of failing: what failed and why, caught in one place by each mode (the
+// run's main routine, which then takes the error exit, the check and the import).
 class Failure : public std::runtime_error {
  public:
   Failure(std::string what, std::string reason);
+  // A failure of the reading rules, whose reason is the cause's own text.
+  Failure(std::string what, FailureCause cause);
   // A failure that the program found by its own check and that one text says in full, for
   // example "another sagmax run in this directory has not finished"; its reason is empty.
   explicit Failure(std::string cause);
@@ -18,10 +34,12 @@ class Failure : public std::runtime_error {
   const std::string& whatFailed() const { return whatFailed_; }
   // Why, for example "No such file or directory".
   const std::string& reason() const { return reason_; }
+  FailureCause cause() const { return cause_; }
 
  private:
   std::string whatFailed_;
   std::string reason_;
+  FailureCause cause_ = FailureCause::kOther;
 };
 
 // A file name in single quotes, so that an empty name or a trailing space shows in a cause:

@@ -2,11 +2,10 @@
 
 #include <string>
 
+#include "platform/terminal.h"
+
 namespace sagmax {
 namespace {
-
-// ECMA-48 numbers its eight colours red first; the text-mode palette puts blue first.
-constexpr int kTextModeColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // The numbers of a parameter string such as "0;1;31"; an empty one counts as 0.
 std::vector<int> numbers(std::string_view parameters) {
@@ -82,11 +81,11 @@ void ScreenCommandReader::selectRendition(std::string_view parameters,
     } else if (value == 25) {
       blink_ = false;
     } else if (value >= 30 && value <= 37) {
-      foreground_ = kTextModeColour[value - 30];
+      foreground_ = kOtherColourOrder[value - 30];
     } else if (value == 39) {
       foreground_ = 7;
     } else if (value >= 40 && value <= 47) {
-      background_ = kTextModeColour[value - 40];
+      background_ = kOtherColourOrder[value - 40];
     } else if (value == 49) {
       background_ = 0;
     }

@@ -9,6 +9,11 @@ namespace sagmax {
 
 // The operator's terminal: a screen that takes control sequences, a stream for printed text,
 // and a keyboard. The console drives it; tests put a fake in its place.
+// The PC's text-mode palette numbers its eight colours blue first, ECMA-48 red first: a colour's
+// number in one order, indexed by its number in the other. The exchange is its own inverse, so
+// the one table serves both ways.
+inline constexpr int kOtherColourOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
 class Terminal {
  public:
   using Clock = std::chrono::steady_clock;

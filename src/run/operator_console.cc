@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/break_signal.h"
+#include "platform/terminal.h"
 
 namespace sagmax {
 namespace {
@@ -24,15 +25,13 @@ constexpr std::string_view kTwentySevenSpaces = "                           ";
 int pauseTicks(int seconds) { return 18 * seconds + static_cast<int>(std::lround(seconds / 5.0)); }
 
 std::string sgrForColour(int foreground, int background) {
-  // The PC palette lists blue before red; ECMA-48 lists red first.
-  static constexpr char kSgrDigit[8] = {'0', '4', '2', '6', '1', '5', '3', '7'};
   std::string sequence = "\x1b[0;";
   if ((foreground & 8) != 0) sequence += "1;";
   if ((foreground & 16) != 0) sequence += "5;";
   sequence += '3';
-  sequence += kSgrDigit[foreground & 7];
+  sequence += static_cast<char>('0' + kOtherColourOrder[foreground & 7]);
   sequence += ";4";
-  sequence += kSgrDigit[background & 7];
+  sequence += static_cast<char>('0' + kOtherColourOrder[background & 7]);
   sequence += 'm';
   return sequence;
 }

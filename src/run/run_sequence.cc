@@ -10,7 +10,7 @@
 #include "platform/clock.h"
 #include "platform/file.h"
 #include "platform/standard_streams.h"
-#include "run/run_lock.h"
+#include "session/run_lock.h"
 #include "screens/ansi_screen_writer.h"
 #include "screens/mono_screen_writer.h"
 #include "screens/rip_screen_builder.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/failure.h"
-#include "run/exit_status.h"
+#include "session/exit_status.h"
 #include "run/operator_console.h"
 
 namespace sagmax {

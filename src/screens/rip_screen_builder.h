@@ -7,6 +7,7 @@
 
 #include "input/config.h"
 #include "input/entry.h"
+#include "session/run_lock.h"
 
 namespace sagmax {
 
@@ -20,7 +21,7 @@ inline constexpr std::size_t kMaxCopyCommandLength = 124;
 // entry. Each member is one moment of the run.
 struct RipScreenBuilder {
   // The RIP header file, shipped with the system and never generated.
-  std::string headerName = "sagmax.nfo";
+  std::string headerName = kRunLockFileName;
   // The temporary body file.
   std::string bodyName = "ripscrn.dat";
   // The length the header file must have.

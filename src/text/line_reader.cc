@@ -1,5 +1,6 @@
 #include "text/line_reader.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <string_view>
@@ -71,7 +72,18 @@ const char* findLineByte(const char* begin, const char* end) {
 }  // namespace
 
 TextLineReader::TextLineReader(File file)
-    : file_(std::move(file)), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
+    : file_(std::move(file)),
+      name_(file_.name()),
+      buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)),
+      data_(buffer_.get()) {}
+
+// The bytes are read where they are: they are all there at once, and the file has ended.
+TextLineReader::TextLineReader(std::string_view bytes, std::string name)
+    : name_(std::move(name)), data_(bytes.data()), size_(bytes.size()), endOfFile_(true) {}
+
+void TextLineReader::failPastEnd() const {
+  throw Failure("cannot read " + quoted(name_), FailureCause::kPastEnd);
+}
 
 bool TextLineReader::refill(std::size_t wanted) {
   while (size_ - position_ < wanted) {
@@ -79,6 +91,7 @@ bool TextLineReader::refill(std::size_t wanted) {
     // Unread bytes move to the front so a look-ahead across a refill still sees them.
     if (position_ > 0) {
       std::memmove(buffer_.get(), buffer_.get() + position_, size_ - position_);
+      consumed_ += position_;
       size_ -= position_;
       position_ = 0;
     }
@@ -96,15 +109,15 @@ bool TextLineReader::refill(std::size_t wanted) {
 
 int TextLineReader::peek(std::size_t offset) {
   if (!fill(offset + 1)) return kEnd;
-  const char c = buffer_[position_ + offset];
+  const char c = data_[position_ + offset];
   return c == kCtrlZ ? kEnd : static_cast<unsigned char>(c);
 }
 
 // The read position stays on a Ctrl-Z, so every later read meets it and finds the end.
-bool TextLineReader::atEnd() { return !fill() || buffer_[position_] == kCtrlZ; }
+bool TextLineReader::atEnd() { return !fill() || data_[position_] == kCtrlZ; }
 
 bool TextLineReader::passCtrlZ() {
-  if (!fill() || buffer_[position_] != kCtrlZ) return false;
+  if (!fill() || data_[position_] != kCtrlZ) return false;
   ++position_;
   return true;
 }
@@ -117,20 +130,20 @@ std::string TextLineReader::readLine() {
 
 void TextLineReader::readLine(std::string& line) {
   line.clear();
-  if (atEnd()) throw Failure("cannot read " + quoted(file_.name()), "input past end");
+  if (atEnd()) failPastEnd();
   for (;;) {
     // A last line without an end is delivered like any other.
     if (!fill()) {
       lastLineEnd_ = LineEnd::kEndOfFile;
       return;
     }
-    const char* begin = buffer_.get() + position_;
-    const char* end = buffer_.get() + size_;
+    const char* begin = data_ + position_;
+    const char* end = data_ + size_;
     const char* stop = findLineByte(begin, end);
     const auto run = static_cast<std::size_t>(stop - begin);
     // Checked before appending, so a malformed file cannot make the line grow without bound.
     if (line.size() + run > kMaxLineLength) {
-      throw Failure("cannot read " + quoted(file_.name()), "line too long");
+      throw Failure("cannot read " + quoted(name_), FailureCause::kLineTooLong);
     }
     line.append(begin, run);
     position_ += run;
@@ -163,17 +176,19 @@ void TextLineReader::skipSpaces() {
   for (int c; (c = peek()) == ' ' || c == kNul;) ++position_;
 }
 
-std::int16_t TextLineReader::readNumber() {
-  const std::string what = "cannot read a number from " + quoted(file_.name());
-  if (atEnd()) throw Failure(what, "input past end");
+std::int16_t TextLineReader::readNumber(NumberPlace* place) {
+  const std::string what = "cannot read a number from " + quoted(name_);
+  if (atEnd()) throw Failure(what, FailureCause::kPastEnd);
   skipSpaces();
+  NumberPlace stood{offset(), offset()};
   std::string item;
   for (int c; (c = peek()) != kEnd && c != ' ' && c != ',' && c != kCr && c != kLf;) {
     ++position_;
     if (c == kNul) continue;
-    if (item.size() == kMaxLineLength) throw Failure(what, "line too long");
+    if (item.size() == kMaxLineLength) throw Failure(what, FailureCause::kLineTooLong);
     item.push_back(static_cast<char>(c));
   }
+  stood.end = offset();
   skipSpaces();
   // One separator goes with the item; the rest of the line is left for the next read.
   const int separator = peek();
@@ -183,10 +198,13 @@ std::int16_t TextLineReader::readNumber() {
     position_ += 2;
   }
   const std::optional<std::int16_t> value = numberItemValue(item);
-  if (!value) throw Failure(what, "overflow");
+  if (!value) throw Failure(what, FailureCause::kOverflow);
+  if (place != nullptr) *place = stood;
   return *value;
 }
 
-void TextLineReader::close() { file_.close(); }
+void TextLineReader::close() {
+  if (file_.isOpen()) file_.close();
+}
 
 }  // namespace sagmax

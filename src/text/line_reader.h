@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/file.h"
 
@@ -15,11 +16,22 @@ inline constexpr std::size_t kMaxLineLength = 32766;
 // How a line read by TextLineReader ended.
 enum class LineEnd { kCrLf, kCr, kLf, kCtrlZ, kEndOfFile };
 
-// Sequential reading of DOS text lines from one file, through a buffer.
-// A line ends at CR LF, a lone CR or a lone LF; NUL bytes are dropped; Ctrl-Z ends the file.
+// Where a number item stood, as byte offsets from the start of the text: from its first byte to
+// the byte after its last (the same offset for an empty item).
+struct NumberPlace {
+  std::uint64_t begin = 0;
+  std::uint64_t end = 0;
+};
+
+// Sequential reading of DOS text lines from one file, through a buffer: the one place where the
+// program's text files are read. A line ends at CR LF, a lone CR or a lone LF; NUL bytes are
+// dropped; Ctrl-Z ends the file; a line longer than kMaxLineLength fails.
 class TextLineReader {
  public:
   explicit TextLineReader(File file);
+  // Reads bytes already in memory by the same rules; name stands for them in failures. The
+  // bytes must outlive the reader.
+  TextLineReader(std::string_view bytes, std::string name);
 
   // The next line's bytes, without its end. Fails with "input past end" when nothing is left.
   std::string readLine();
@@ -28,7 +40,11 @@ class TextLineReader {
   // True when the next read would find the end of the file or a Ctrl-Z.
   bool atEnd();
   // A signed 16-bit number read from the current position, as a BASIC INPUT # would.
-  std::int16_t readNumber();
+  // When place is given, it is set to where the number's item stood.
+  std::int16_t readNumber(NumberPlace* place = nullptr);
+  // The byte offset of the read position from the start of the text: after a line, where the
+  // next one starts; at the end, where the text a run reads ends (at a Ctrl-Z, its own offset).
+  std::uint64_t offset() const { return consumed_ + position_; }
   // How the line read last ended.
   LineEnd lastLineEnd() const { return lastLineEnd_; }
   // At a Ctrl-Z, which ends the file for every run, goes on with the byte after it, for a
@@ -36,6 +52,8 @@ class TextLineReader {
   bool passCtrlZ();
   // Closes the file, checked.
   void close();
+  // The failure of reading on when nothing is left ("input past end").
+  [[noreturn]] void failPastEnd() const;
 
  private:
   // Makes at least wanted unread bytes available unless the file ends first; false then.
@@ -48,11 +66,16 @@ class TextLineReader {
   void skipSpaces();
 
   File file_;
+  std::string name_;
   // Left unset: every byte is read into before it is looked at, so the pages a short file never
-  // reaches are never touched at all.
+  // reaches are never touched at all. None for bytes in memory.
   std::unique_ptr<char[]> buffer_;
+  // The bytes being read: the buffer, or the bytes in memory.
+  const char* data_ = nullptr;
   std::size_t position_ = 0;
   std::size_t size_ = 0;
+  // The bytes of the text that have left the buffer.
+  std::uint64_t consumed_ = 0;
   LineEnd lastLineEnd_ = LineEnd::kEndOfFile;
   bool endOfFile_ = false;
 };

@@ -6,8 +6,8 @@
 namespace sagmax {
 namespace {
 
-constexpr std::int64_t kLargest = 32767;
-constexpr std::int64_t kSmallest = -32768;
+constexpr std::int64_t kLargest = kLargestNumber;
+constexpr std::int64_t kSmallest = kSmallestNumber;
 // Exponents and digit counts are held below this, far beyond any value that could still fit
 // in 16 bits, so no arithmetic on them can wrap however long the item is.
 constexpr std::int64_t kSaturation = 1'000'000'000;
@@ -113,6 +113,16 @@ std::optional<std::int16_t> numberItemValue(std::string_view item) {
     return radixValue(cursor, 8);
   }
   return decimalValue(cursor);
+}
+
+std::optional<long> digitsValue(std::string_view digits, long ceiling) {
+  if (digits.empty()) return std::nullopt;
+  long value = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = std::min(value * 10 + (c - '0'), ceiling);
+  }
+  return value;
 }
 
 }  // namespace sagmax

@@ -16,6 +16,7 @@
 #include "platform/failure.h"
 #include "platform/file.h"
 #include "support/scratch_dir.h"
+#include "support/written_file.h"
 #include "text/line_reader.h"
 
 namespace sagmax {
@@ -135,90 +136,6 @@ TEST(EntryScanTest, AgreesWithTheLookUpOnShuffledFiles) {
   }
 }
 
-// A file the way an operator writes one, with the slips this check is for: odd line ends,
-// a Ctrl-Z, NULs, short entries, drafts past the count, lines that read as keys, UTF-8 text.
-// Each entry's lines are kept as written, so what a run should show for a number is known
-// without the check's rules: the lines under the last key written for it.
-struct WrittenFile {
-  struct Written {
-    int number = 0;
-    std::vector<std::string> lines;  // as the operator means them, NULs left out
-    bool hidden = false;             // after the Ctrl-Z
-  };
-  std::string bytes;
-  std::vector<Written> entries;
-};
-
-WrittenFile writeFile(std::mt19937& random, const std::vector<int>& numbers) {
-  const auto chance = [&](unsigned percent) { return random() % 100 < percent; };
-  const char* const styles[] = {"\r\n", "\n", "\r"};
-  const std::string oddEnds[] = {"\r\r\n", "\n\r", "\r\0\n"s};
-  const std::string style = styles[random() % std::size(styles)];
-  WrittenFile file;
-  const std::size_t count = 2 + random() % 6;
-  for (std::size_t i = 0; i != count; ++i) {
-    file.entries.push_back({numbers[random() % numbers.size()], {}, false});
-  }
-  const std::size_t ctrlZ = chance(30) ? random() % (count + 1) : count + 1;
-  const auto lineEnd = [&]() -> std::string {
-    if (!chance(6)) return style;
-    return oddEnds[random() % std::size(oddEnds)];
-  };
-  // An entry may be cut short when the key after it is the only one of its number: the
-  // operator's meaning is then plain, where a key written twice, once after a short entry,
-  // could be meant either way.
-  std::vector<int> lineCounts(count, 4);
-  for (std::size_t i = 0; i != count; ++i) {
-    bool nextIsOnly = true;
-    for (std::size_t j = 0; i + 1 != count && j != count; ++j) {
-      nextIsOnly &= j == i + 1 || file.entries[j].number != file.entries[i + 1].number;
-    }
-    if (nextIsOnly && chance(15)) lineCounts[i] = 3;
-  }
-  for (std::size_t i = 0; i != count; ++i) {
-    WrittenFile::Written& entry = file.entries[i];
-    const bool shortBefore = i > 0 && lineCounts[i - 1] < 4;
-    // Headings, blank lines and keys no run matches between entries, never right after a short
-    // one, whose next line must be a key for it to show as short.
-    if (!shortBefore && chance(40)) {
-      const char* const notes[] = {"", "--- notes ---", "017:", "2::", "17 :"};
-      file.bytes += notes[random() % std::size(notes)] + style;
-    }
-    if (i == ctrlZ) file.bytes += '\x1a';
-    entry.hidden = i >= ctrlZ;
-    const std::string id = std::to_string(i);
-    file.bytes += (chance(30) ? "  " : "") + std::to_string(entry.number) + ":" + lineEnd();
-    // The numbers a text line may read as the key of: those of other entries, before or after
-    // this one, that the operator wrote as entries of their own (not right after a short one,
-    // and not in the entry after a short one, whose own key he reads inside the short one).
-    std::vector<int> keyLike;
-    for (std::size_t j = 0; j != count && !shortBefore; ++j) {
-      if (file.entries[j].number != entry.number && (j == 0 || lineCounts[j - 1] == 4)) {
-        keyLike.push_back(file.entries[j].number);
-      }
-    }
-    const int lines = lineCounts[i];
-    for (int field = 0; field != lines; ++field) {
-      std::string shown = "e" + id + " line " + std::to_string(field + 1);
-      std::string written = shown;
-      const unsigned kind = random() % 100;
-      if (kind < 8) {
-        shown = written = "Caf\xc3\xa9 " + id;
-      } else if (kind < 14) {
-        written = "NUL" + std::string(1, '\0') + " " + id;
-        shown = "NUL " + id;
-      } else if (kind < 20 && field != 3) {
-        shown = written = "017:";
-      } else if (kind < 35 && field != 3 && !keyLike.empty()) {
-        shown = written = " " + std::to_string(keyLike[random() % keyLike.size()]) + ":";
-      }
-      file.bytes += written + lineEnd();
-      entry.lines.push_back(shown);
-    }
-  }
-  return file;
-}
-
 // For every number a run can pick, the check names an error exactly when the run's own lookup
 // fails or shows other lines than the operator wrote under the last key he gave that number.
 TEST(EntryScanTest, NamesAnErrorExactlyForThePicksThatGoWrong) {
@@ -320,7 +237,19 @@ TEST(EntryScanTest, ReportsEachMistakeAtItsLine) {
         "only 1 line; a run that picks 1 shows the key as text line 2",
         "sagmax.dat:3: warning: entry 5: above the entry count, 1 on line 6 of the "
         "configuration; never shown",
-        "sagmax.dat: 1 entry found, numbered 1", "sagmax.dat: a run picks from 1"}},
+        "sagmax.dat: 1 entry found, numbered 1", "sagmax.dat: a run picks from 1",
+        // A run that picks 5 shows four lines: line 6 must not leave it out.
+        "sagmax.cfg:6: note: line 6 should say 5, the highest entry number in sagmax.dat"}},
+      // A run that picks 2 takes line 2 as its key and shows alpha to delta.
+      {"a key among the lines of the entry before it",
+       {"1:", "2:", "alpha", "beta", "gamma", "delta"},
+       1,
+       {"sagmax.dat:2: error: entry 1: text line 1 is the key \"2:\" of entry 2, so entry 1 has "
+        "only 0 lines; a run that picks 1 shows the key as text line 1",
+        "sagmax.dat:2: warning: entry 2: above the entry count, 1 on line 6 of the "
+        "configuration; never shown",
+        "sagmax.dat: 1 entry found, numbered 1", "sagmax.dat: a run picks from 1",
+        "sagmax.cfg:6: note: line 6 should say 2, the highest entry number in sagmax.dat"}},
       {"lines that look like keys and are none",
        {"017:", "17 :", "+17:", "40000:", "-0:", "1:", "a", "b", "c", "d"},
        1,
@@ -335,10 +264,24 @@ TEST(EntryScanTest, ReportsEachMistakeAtItsLine) {
         "sagmax.dat:5: warning: line \"-0:\" reads like a key, but no run matches it; the key "
         "of entry 0 is \"0:\"",
         "sagmax.dat: 1 entry found, numbered 1", "sagmax.dat: a run picks from 1"}},
-      {"text line that looks like a key and is none",
-       {"1:", "017:", "b", "c", "d"},
+      {"numbers above the count in a row are one finding, at the lowest",
+       {"1:", "a", "b",  "c", "d", "3:", "e", "f",  "g", "h", "2:", "i", "j",
+        "k",  "l", "4:", "m", "n", "o",  "p", "6:", "q", "r", "s",  "t"},
        1,
-       {"sagmax.dat: 1 entry found, numbered 1", "sagmax.dat: a run picks from 1"}},
+       {"sagmax.dat:11: warning: entries 2 to 4 are above the entry count, 1 on line 6 of the "
+        "configuration; never shown",
+        "sagmax.dat:21: warning: entry 6: above the entry count, 1 on line 6 of the "
+        "configuration; never shown",
+        "sagmax.dat: 5 entries found, numbered 1 to 6", "sagmax.dat: a run picks from 1",
+        "sagmax.cfg:6: note: line 6 should say 6, the highest entry number in sagmax.dat"}},
+      {"text lines that look like keys and are none are shown as text",
+       {"1:", "017:", "99999:", "c", "d"},
+       1,
+       {"sagmax.dat:2: warning: entry 1: text line 1 \"017:\" reads like a key, but no run takes "
+        "it for one; a run that picks 1 shows it to callers as text",
+        "sagmax.dat:3: warning: entry 1: text line 2 \"99999:\" reads like a key, but no run "
+        "takes it for one; a run that picks 1 shows it to callers as text",
+        "sagmax.dat: 1 entry found, numbered 1", "sagmax.dat: a run picks from 1"}},
       {"entry cut short by the end of the file",
        {"1:", "a", "b", "c", "d", "2:", "e"},
        2,

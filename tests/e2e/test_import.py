@@ -211,6 +211,60 @@ class ConvertsAsIconvDoes(ImportTestCase):
                               "", "2:", "Se\xa4or \xa8qu\x82?", "", "", ""))
 
 
+class NumbersByTheRunsOwnRule(ImportTestCase):
+    def test_a_key_inside_the_entry_before_it_keeps_its_entry(self):
+        # A run that picks 2 takes line 2 as its key and shows alpha to delta, though line 2 is
+        # also the first text line of entry 1.
+        before = crlf("1:", "2:", "alpha", "beta", "gamma", "delta")
+        self.scratch.write("sagmax.dat", before)
+        self.scratch.write("sagmax.cfg", config(entryCount="2"))
+        self.scratch.write("q.txt", b"A new one.\n")
+        checked = self.check()
+        self.assertNotIn(b"line 6 should say", checked.stdout)
+
+        done = self.import_("q.txt")
+        self.assertEqual((done.returncode, done.stderr), (0, b""))
+        self.assertEqual(counts_of(done.stdout)["first"], 3, done.stdout)
+        dat, cfg = self.both_files()
+        self.assertEqual(dat, before + b"\r\n" + crlf("3:", "A new one.", "", "", ""))
+        self.assertEqual(line_6(cfg), b"3")
+
+        report = self.check().stdout.decode("latin-1")
+        self.assertNotIn("line 6 should say", report)
+        self.assertNotIn("entry 2:", report)
+        self.assertNotIn("entry 3", report)
+        self.assertIn("sagmax.dat:2: error: entry 1: text line 1 is the key", report)
+
+
+class CutShortBetweenTheRenames(ImportTestCase):
+    def test_the_check_names_the_leftover_and_one_run_of_numbers_and_an_import_mends_both(self):
+        self.scratch.write("quotes.txt", b"".join(b"Quote number %d.\n%%\n" % n
+                                                 for n in range(200)))
+        old_cfg = self.scratch.read("sagmax.cfg")
+        done = self.import_("quotes.txt")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        dat, cfg = self.both_files()
+        # As a kill between the two renames leaves them: the new entries, the old line 6 and
+        # the new configuration still beside it.
+        self.scratch.write("sagmax.cfg" + TEMPORARY_SUFFIX, cfg)
+        self.scratch.write("sagmax.cfg", old_cfg)
+
+        report = self.check().stdout.decode("latin-1")
+        above = [line for line in report.split("\n") if "above the entry count" in line]
+        self.assertEqual(len(above), 1, report)
+        self.assertIn("entries 82 to 281 are above the entry count, 81 on line 6", above[0])
+        self.assertIn("sagmax.cfg.sagmax-tmp: warning: a temporary file left by a sagmax "
+                      "--import that was cut short", report)
+        self.assertIn('or remove "sagmax.cfg.sagmax-tmp"', report)
+
+        again = self.import_("quotes.txt")
+        self.assertEqual(again.returncode, 0, again.stderr)
+        self.assertEqual(counts_of(again.stdout)["added"], 0)
+        self.assertEqual(self.both_files(), (dat, cfg))
+        self.assert_no_temporary_file()
+        self.assertIn(b"sagmax --check: 0 errors, 0 warnings", self.check().stdout)
+
+
 class ImportFailures(ImportTestCase):
     def assert_failed_and_unchanged(self, done, cause, status=1):
         self.assertEqual((done.returncode, done.stderr.decode("latin-1")),

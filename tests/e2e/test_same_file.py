@@ -98,6 +98,33 @@ class SpellingsOfOneFile(unittest.TestCase):
                     self.assertEqual((run.status, run.stderr), (0, b""))
                     self.assertEqual(after.get(target), before.get(target))
 
+    def test_the_check_names_each_spelling_of_the_body_file_on_line_5_that_a_run_fails_on(self):
+        cases = [spelling for spelling in SPELLINGS if applicable(spelling)]
+
+        def one(spelling):
+            scratch = Scratch()
+            try:
+                prepare_folders(scratch)
+                tail = " " + spelling.spell(scratch, "ripscrn.dat")
+                scratch.write("sagmax.cfg", config(ripCopyTail=tail))
+                checked = check(scratch.path)
+                return checked, run_without_terminal(scratch.path)
+            finally:
+                scratch.remove()
+
+        for spelling, outcome in run_concurrently(one, cases):
+            with self.subTest(spelling=spelling.name):
+                if isinstance(outcome, Exception):
+                    raise outcome
+                checked, run = outcome
+                named = (b"sagmax.cfg:5: error: line 5 names ripscrn.dat, the temporary RIP body "
+                         b"file, as the RIP screen" in checked.stdout)
+                # A copy command ends its destination at a space, so on line 5 a spelling
+                # with one after the name is the name as well; the run decides.
+                self.assertEqual(named, run.status == 1, checked.stdout.decode("latin-1"))
+                if spelling.same():
+                    self.assertTrue(named, checked.stdout.decode("latin-1"))
+
     def test_two_screens_at_one_file_are_an_error_of_the_check_before_either_exists(self):
         for spelling in filter(applicable, SPELLINGS):
             with self.subTest(spelling=spelling.name):

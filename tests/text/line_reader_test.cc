@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -64,6 +65,34 @@ std::vector<std::string> linesByTheRules(const std::string& bytes) {
     lines.push_back(line);
   }
   return lines;
+}
+
+// Where each line's successor starts, as the rules place it: a byte offset after each line,
+// and last where the text a run reads ends (at a Ctrl-Z, or at the end of the bytes).
+std::vector<std::uint64_t> offsetsByTheRules(const std::string& bytes) {
+  const std::size_t end = std::min(bytes.find('\x1A'), bytes.size());
+  std::vector<std::uint64_t> offsets;
+  std::size_t i = 0;
+  while (i < end) {
+    while (i < end && bytes[i] != '\r' && bytes[i] != '\n') ++i;
+    if (i < end) i += (bytes[i] == '\r' && i + 1 < end && bytes[i + 1] == '\n') ? 2 : 1;
+    offsets.push_back(i);
+  }
+  offsets.push_back(end);
+  return offsets;
+}
+
+// The lines of bytes held in memory, and the reader's offset after each and at the end.
+std::vector<std::uint64_t> offsetsRead(const std::string& bytes, std::vector<std::string>& lines) {
+  TextLineReader reader(bytes, "in memory");
+  std::vector<std::uint64_t> offsets;
+  while (!reader.atEnd()) {
+    lines.push_back(reader.readLine());
+    offsets.push_back(reader.offset());
+  }
+  offsets.push_back(reader.offset());
+  expectFailure([&] { reader.readLine(); }, "cannot read 'in memory'", "input past end");
+  return offsets;
 }
 
 TEST(TextLineReader, LineEnds) {
@@ -187,6 +216,10 @@ TEST(TextLineReader, AgreesWithTheRulesOnRandomFiles) {
     }
     SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(size) + " bytes");
     ASSERT_EQ(readAll(dir.write("random.txt", bytes)), linesByTheRules(bytes));
+    // The same bytes from memory, with where each line ends.
+    std::vector<std::string> lines;
+    ASSERT_EQ(offsetsRead(bytes, lines), offsetsByTheRules(bytes));
+    ASSERT_EQ(lines, linesByTheRules(bytes));
   }
 }
 
@@ -340,6 +373,31 @@ TEST(TextLineReader, NumberEndAtTheBufferEdge) {
     std::vector<std::string> rest;
     while (!reader.atEnd()) rest.push_back(reader.readLine());
     EXPECT_EQ(rest, c.rest);
+  }
+}
+
+TEST(TextLineReader, WhereTheNumberStood) {
+  struct Case {
+    std::string bytes;
+    std::uint64_t begin;
+    std::uint64_t end;
+  };
+  const std::vector<Case> cases{
+      {"81\r\n", 0, 2},
+      {"  81 entries\r\n", 2, 4},
+      {"\0 &H51,x"s, 2, 6},
+      {"8\0"s + "1\r\n", 0, 3},
+      {"\r\n", 0, 0},
+      {"-5\x1A"
+       "9",
+       0, 2},
+  };
+  for (const Case& c : cases) {
+    TextLineReader reader(c.bytes, "sagmax.cfg");
+    NumberPlace place;
+    reader.readNumber(&place);
+    EXPECT_EQ(place.begin, c.begin) << quoted(c.bytes);
+    EXPECT_EQ(place.end, c.end) << quoted(c.bytes);
   }
 }
 

@@ -149,5 +149,24 @@ TEST(NumberItem, BlanksAndLineEndsInsideAreIgnored) {
   });
 }
 
+TEST(DigitsValue, DigitsOnlyHeldAtTheCeiling) {
+  const struct {
+    const char* digits;
+    std::optional<long> want;
+  } cases[] = {
+      {"0", 0},
+      {"017", 17},
+      {"32767", 32767},
+      {"99999", 99999},
+      {"100000", 99999},
+      {"9999999999999999999999", 99999},
+      {"", std::nullopt},
+      {"1 2", std::nullopt},
+      {"-1", std::nullopt},
+      {"12a", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(digitsValue(c.digits, 99999), c.want) << c.digits;
+}
+
 }  // namespace
 }  // namespace sagmax

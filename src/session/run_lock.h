@@ -8,6 +8,10 @@
 
 namespace sagmax {
 
+// The file the lock is held on: the RIP header, which every run opens anyway and nothing ever
+// replaces, so every sagmax in a directory locks the same file.
+inline constexpr char kRunLockFileName[] = "sagmax.nfo";
+
 // How long a run waits for an earlier run in the same directory to end.
 inline constexpr std::chrono::seconds kRunLockWait{60};
 
@@ -21,6 +25,7 @@ File takeRunLock(Terminal& terminal, const std::string& headerName,
 
 // The same for the parts of the program that leave the terminal alone (sagmax --import): the
 // wait is measured on the system's steady clock.
-File takeRunLock(const std::string& headerName, Terminal::Clock::duration limit = kRunLockWait);
+File takeRunLock(const std::string& headerName = kRunLockFileName,
+                 Terminal::Clock::duration limit = kRunLockWait);
 
 }  // namespace sagmax

@@ -1,4 +1,4 @@
-#include "run/run_lock.h"
+#include "session/run_lock.h"
 
 #include <algorithm>
 #include <thread>
