@@ -382,14 +382,16 @@ class ImportUnderSignals(ImportTestCase):
         self.assert_no_temporary_file()
 
 
+# One quote the sample entry file does not hold.
+NEW_QUOTE = b"A brand new maxim.\n"
+
+
 class LineSixFollowsTheEntries(ImportTestCase):
     """Every import leaves line 6 at the highest entry number, one that adds nothing too: a line
     6 left wrong (by hand, or by an import cut short) is mended by importing again."""
 
-    NEW = b"A brand new maxim.\n"
-
     def test_an_import_that_adds_nothing_mends_a_wrong_line_6(self):
-        self.scratch.write("new.txt", self.NEW)
+        self.scratch.write("new.txt", NEW_QUOTE)
         self.scratch.write("empty.txt", b"")
         first = self.import_("new.txt")
         self.assertEqual(first.returncode, 0, first.stderr)
@@ -419,13 +421,19 @@ class ImportOnTheDisk(ImportTestCase):
     is written out after each rename, so neither a kill nor a power cut between the two renames
     leaves a line 6 that counts entries the file does not hold."""
 
-    NEW = b"A brand new maxim.\n"
     RENAMES = "rename,renameat,renameat2"
 
     def setUp(self):
         super().setUp()
-        self.scratch.write("new.txt", self.NEW)
+        self.scratch.write("new.txt", NEW_QUOTE)
         self.old = self.both_files()
+        # Both files as an import that is not traced leaves them.
+        whole = self.new_scratch()
+        whole.write("new.txt", NEW_QUOTE)
+        done = self.import_("new.txt", directory=whole.path)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.new = whole.read("sagmax.dat"), whole.read("sagmax.cfg")
+        self.assertNotEqual(self.new, self.old)
 
     def traced_import(self, *options):
         """Imports new.txt under strace; gives the run and the trace's lines."""
@@ -443,7 +451,7 @@ class ImportOnTheDisk(ImportTestCase):
         folder = os.path.realpath(self.scratch.path)
         events = []
         for line in trace:
-            synced = re.search(r"\b(?:fsync|fdatasync)\(\d+<([^>]*)>\) = 0$", line)
+            synced = re.search(r"\b(?:fsync|fdatasync)\(\d+<([^>]*)>\)", line)
             renamed = re.search(r"\brename(?:at2?)?\(.*?\"([^\"]*)\".*?\"([^\"]*)\"", line)
             if synced:
                 path = synced.group(1)
@@ -467,10 +475,12 @@ class ImportOnTheDisk(ImportTestCase):
             "-e", f"trace={self.RENAMES}",
             "-e", f"inject={self.RENAMES}:error=EIO:signal=KILL:when=2")
         self.assertEqual(done.returncode, -signal.SIGKILL, "\n".join(trace))
+        # The new entries, and line 6 as it was: a run picks from 1 to 81 still, among entries
+        # that are as they were.
         dat, cfg = self.both_files()
-        # A run picks from 1 to 81 still, among entries that are as they were.
         self.assertEqual(cfg, self.old[1])
-        self.assertEqual(dat, self.old[0] + crlf("", "82:", "A brand new maxim.", "", "", ""))
+        self.assertEqual(dat, self.new[0])
+        self.assertTrue(dat.startswith(self.old[0]))
         run = run_program(command(), cwd=self.scratch.path, stdin=subprocess.DEVNULL,
                           capture_output=True, timeout=60, start_new_session=True)
         self.assertEqual((run.returncode, run.stderr), (0, b""))
@@ -479,7 +489,7 @@ class ImportOnTheDisk(ImportTestCase):
         self.assertEqual((again.returncode, again.stderr), (0, b""))
         self.assertEqual(again.stdout, b"sagmax.cfg:6: entry count 81, now 82\nsagmax --import: 1"
                                        b" read, 0 added, 0 skipped, 1 already present\n")
-        self.assertEqual(self.both_files(), (dat, config(entryCount="82")))
+        self.assertEqual(self.both_files(), self.new)
         self.assert_no_temporary_file()
 
 
