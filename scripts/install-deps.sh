@@ -29,6 +29,7 @@ test_packages=(
   qemu-user googletest                        # both run under QEMU, GoogleTest built for them
   procps                                      # pgrep finds the run on a terminal to signal it
   fortunes-min                                # real quotes for sagmax --import to take in
+  strace                                      # the import's renames and syncs, traced
   g++-mingw-w64-x86-64-posix                  # scripts/cross-test.sh: the Windows build,
   wine wine64                                 # run under Wine
 )

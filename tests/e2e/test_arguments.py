@@ -122,6 +122,18 @@ class EmptyDirectory(ScratchTestCase):
         self.assertEqual(done.returncode, 1, done.stderr)
         self.assertEqual(done.stderr, b"sagmax: cannot write to standard output\n")
 
+    @skip_on_windows("Wine gives the closed descriptor's number to a file of its own before"
+                     " the program starts, so the program is handed a standard output that"
+                     " cannot be written, not a missing one")
+    def test_version_with_standard_output_closed_answers_and_ends_well(self):
+        # A closed standard output is opened on the null device before anything else, so the
+        # answer is written, to nowhere, and nothing fails.
+        done = run_program(command("--version"), cwd=self.scratch.path, stdin=subprocess.DEVNULL,
+                           stdout=None, stderr=subprocess.PIPE, start_new_session=True,
+                           timeout=30, preexec_fn=lambda: os.close(1))
+        self.assertEqual((done.returncode, done.stderr), (0, b""))
+        self.assertEqual(self.scratch.listing(), {})
+
     def test_unknown_argument_runs_as_usual_and_takes_the_error_exit(self):
         done, seconds = run(self.scratch.path, "foo")
         self.assertEqual(done.returncode, 1, done.stderr)

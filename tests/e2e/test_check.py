@@ -190,6 +190,22 @@ CASES = [
          " configuration; never shown", 0, "0 errors, 2 warnings"),
     Case("entry count of -1", cfg_and_dat(-1, *entries(0)),
          "sagmax.dat: a run picks from 0", 0, "0 errors, 1 warning"),
+    # The highest number found is below 0 here, so no bound taken from an empty file may stand.
+    Case("negative keys only", cfg_and_dat(-1, *entries(-5, -3)),
+         "sagmax.dat: 2 entries found, numbered -5 to -3", 1, "1 error, 3 warnings"),
+    # A key with not one line after it: the entry a run matches there has none of its four.
+    Case("key on the last line", cfg_and_dat(2, *entries(1), "2:"),
+         "sagmax.dat:7: error: entry 2: the file ends 0 lines after its key, before the entry's"
+         " four lines; a run that picks 2 fails (input past end)", 1, "1 error, 0 warnings"),
+    Case("key on the last line, without a line end",
+         {"sagmax.cfg": config(entryCount="2"), "sagmax.dat": crlf(*entries(1)) + b"2:"},
+         "sagmax.dat:7: error: entry 2: the file ends 0 lines after its key, before the entry's"
+         " four lines; a run that picks 2 fails (input past end)", 1, "1 error, 0 warnings"),
+    # Blank lines after a Ctrl-Z hide nothing, however many spaces they hold.
+    Case("lines of spaces after a Ctrl-Z",
+         {"sagmax.cfg": config(entryCount="1"),
+          "sagmax.dat": crlf(*entries(1)) + b"\x1a   \r\n  \r\n\r\n    "},
+         "sagmax.dat: 1 entry found, numbered 1", 0, "0 errors, 0 warnings"),
     Case("screen path that is a folder", {"sagmax.cfg": config(monoPath="text")},
          'sagmax.cfg:3: error: "text" is a folder, not a file; every run fails writing the MONO'
          " screen", 1, prepare=lambda scratch: os.mkdir(scratch.file("text"))),
@@ -352,6 +368,34 @@ class AgreesWithTheRun(ScratchTestCase):
         box = [mono[9][19:74], mono[10][19:74], mono[11][19:74], mono[13][51:74]]
         self.assertEqual([field.rstrip() for field in box], expected)
         self.assertNotIn("The real first line", self.scratch.read("sagmono.asc").decode("latin-1"))
+
+    def test_a_key_with_nothing_after_it_is_an_error_and_every_run_that_picks_it_fails(self):
+        # With line 6 at 1 every run picks 1, so one run shows what each of them does.
+        def check_and_run(dat):
+            scratch = Scratch()
+            try:
+                scratch.write("sagmax.cfg", config(entryCount="1"))
+                scratch.write("sagmax.dat", dat)
+                done = check(scratch.path)
+                run = run_program([*COMMAND], cwd=scratch.path, stdin=subprocess.DEVNULL,
+                                  capture_output=True, start_new_session=True, timeout=60)
+                return done, run
+            finally:
+                scratch.remove()
+
+        for dat, outcome in run_concurrently(check_and_run, (b"1:", b"1:\r\n")):
+            with self.subTest(dat=dat):
+                if isinstance(outcome, Exception):
+                    raise outcome
+                done, run = outcome
+                self.assertEqual((run.returncode, run.stderr),
+                                 (1, b"sagmax: cannot read 'sagmax.dat': input past end\n"))
+                lines = report_lines(done)
+                self.assertEqual(done.returncode, 1, "\n".join(lines))
+                self.assertIn("sagmax.dat:1: error: entry 1: the file ends 0 lines after its key,"
+                              " before the entry's four lines; a run that picks 1 fails (input"
+                              " past end)", lines)
+                self.assertEqual(lines[-1], "sagmax --check: 1 error, 0 warnings")
 
 
 if __name__ == "__main__":

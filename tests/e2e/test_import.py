@@ -14,7 +14,7 @@ import time
 import unittest
 import fcntl
 
-from harness import (CRLF, IN_CI, NO_SUCH_FILE, ScratchTestCase, command, config, crlf,
+from harness import (CRLF, IN_CI, NO_SUCH_FILE, ScratchTestCase, command, config, crlf, emulated,
                      needs_tools, on_windows, run_program, skip_on_windows, unprivileged)
 
 FORTUNES = "/usr/share/games/fortunes"
@@ -432,6 +432,117 @@ class ImportUnderSignals(ImportTestCase):
         self.scratch.write("sagmax.cfg", self.old[1])
         done = self.import_("big.txt")
         self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(self.both_files(), self.new)
+        self.assert_no_temporary_file()
+
+
+# One quote the sample entry file does not hold.
+NEW_QUOTE = b"A brand new maxim.\n"
+
+
+class LineSixFollowsTheEntries(ImportTestCase):
+    """Every import leaves line 6 at the highest entry number, one that adds nothing too: a line
+    6 left wrong (by hand, or by an import cut short) is mended by importing again."""
+
+    def test_an_import_that_adds_nothing_mends_a_wrong_line_6(self):
+        self.scratch.write("new.txt", NEW_QUOTE)
+        self.scratch.write("empty.txt", b"")
+        first = self.import_("new.txt")
+        self.assertEqual(first.returncode, 0, first.stderr)
+        dat = self.scratch.read("sagmax.dat")
+        cases = [
+            ("new.txt", "50", b"1 read, 0 added, 0 skipped, 1 already present"),
+            ("new.txt", "90", b"1 read, 0 added, 0 skipped, 1 already present"),
+            ("empty.txt", "81", b"0 read, 0 added, 0 skipped, 0 already present"),
+        ]
+        for source, wrong, counts in cases:
+            with self.subTest(source=source, line_6=wrong):
+                self.scratch.write("sagmax.cfg", config(entryCount=wrong))
+                done = self.import_(source)
+                self.assertEqual((done.returncode, done.stderr), (0, b""))
+                self.assertEqual(done.stdout, b"sagmax.cfg:6: entry count " + wrong.encode()
+                                 + b", now 82\nsagmax --import: " + counts + b"\n")
+                self.assertEqual(self.both_files(), (dat, config(entryCount="82")))
+                self.assert_no_temporary_file()
+
+
+@skip_on_windows("strace traces Linux system calls")
+@unittest.skipIf(emulated(), "a trace of the emulator is not one of the program")
+@needs_tools("strace")
+class ImportOnTheDisk(ImportTestCase):
+    """What the import asks of the system, seen in a trace of its system calls: both new files
+    are on the disk before either is renamed, the entry file is renamed first, and the folder
+    is written out after each rename, so neither a kill nor a power cut between the two renames
+    leaves a line 6 that counts entries the file does not hold."""
+
+    RENAMES = "rename,renameat,renameat2"
+
+    def setUp(self):
+        super().setUp()
+        self.scratch.write("new.txt", NEW_QUOTE)
+        self.old = self.both_files()
+        # Both files as an import that is not traced leaves them.
+        whole = self.new_scratch()
+        whole.write("new.txt", NEW_QUOTE)
+        done = self.import_("new.txt", directory=whole.path)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.new = whole.read("sagmax.dat"), whole.read("sagmax.cfg")
+        self.assertNotEqual(self.new, self.old)
+
+    def traced_import(self, *options):
+        """Imports new.txt under strace; gives the run and the trace's lines."""
+        trace_folder = self.new_scratch(sample=False)
+        trace = trace_folder.file("trace")
+        done = run_program(["strace", "-f", "-qq", "-o", trace, *options,
+                            *command("--import", "new.txt")],
+                           cwd=self.scratch.path, stdin=subprocess.DEVNULL, capture_output=True,
+                           timeout=120, start_new_session=True)
+        return done, trace_folder.read("trace").decode("latin-1").split("\n")
+
+    def test_each_new_file_is_synced_before_the_renames_and_the_folder_after_each(self):
+        done, trace = self.traced_import("-y", "-e", f"trace=fsync,fdatasync,{self.RENAMES}")
+        self.assertEqual((done.returncode, done.stderr), (0, b""))
+        folder = os.path.realpath(self.scratch.path)
+        events = []
+        for line in trace:
+            synced = re.search(r"\b(?:fsync|fdatasync)\(\d+<([^>]*)>\)", line)
+            renamed = re.search(r"\brename(?:at2?)?\(.*?\"([^\"]*)\".*?\"([^\"]*)\"", line)
+            if synced:
+                path = synced.group(1)
+                events.append(("sync", "." if path == folder else os.path.basename(path)))
+            elif renamed:
+                events.append(("rename", *(os.path.basename(name) for name in renamed.groups())))
+        renames = [i for i, event in enumerate(events) if event[0] == "rename"]
+        self.assertEqual([events[i] for i in renames],
+                         [("rename", "sagmax.dat" + TEMPORARY_SUFFIX, "sagmax.dat"),
+                          ("rename", "sagmax.cfg" + TEMPORARY_SUFFIX, "sagmax.cfg")], events)
+        before, between, after = (events[:renames[0]], events[renames[0] + 1:renames[1]],
+                                  events[renames[1] + 1:])
+        for name in ("sagmax.dat", "sagmax.cfg"):
+            self.assertIn(("sync", name + TEMPORARY_SUFFIX), before, events)
+        self.assertIn(("sync", "."), between, events)
+        self.assertIn(("sync", "."), after, events)
+
+    def test_a_kill_between_the_renames_leaves_new_entries_that_line_6_does_not_count_yet(self):
+        # The second rename is never made: the process is killed as it asks for it.
+        done, trace = self.traced_import(
+            "-e", f"trace={self.RENAMES}",
+            "-e", f"inject={self.RENAMES}:error=EIO:signal=KILL:when=2")
+        self.assertEqual(done.returncode, -signal.SIGKILL, "\n".join(trace))
+        # The new entries, and line 6 as it was: a run picks from 1 to 81 still, among entries
+        # that are as they were.
+        dat, cfg = self.both_files()
+        self.assertEqual(cfg, self.old[1])
+        self.assertEqual(dat, self.new[0])
+        self.assertTrue(dat.startswith(self.old[0]))
+        run = run_program(command(), cwd=self.scratch.path, stdin=subprocess.DEVNULL,
+                          capture_output=True, timeout=60, start_new_session=True)
+        self.assertEqual((run.returncode, run.stderr), (0, b""))
+        # Importing again finds the quote present and counts it.
+        again = self.import_("new.txt")
+        self.assertEqual((again.returncode, again.stderr), (0, b""))
+        self.assertEqual(again.stdout, b"sagmax.cfg:6: entry count 81, now 82\nsagmax --import: 1"
+                                       b" read, 0 added, 0 skipped, 1 already present\n")
         self.assertEqual(self.both_files(), self.new)
         self.assert_no_temporary_file()
 

@@ -157,6 +157,22 @@ class SpellingsOfOneFile(unittest.TestCase):
         done = check(self.scratch.path)
         self.assertEqual(done.returncode, 0, done.stdout.decode("latin-1"))
 
+    @skip_on_windows("it has no /dev/zero")
+    @unittest.skipUnless(os.path.exists("/dev/zero"), "no /dev/zero")
+    def test_another_device_that_discards_writes_is_no_null_device(self):
+        # /dev/zero throws writes away as well, but only the null device is where unused screens
+        # are meant to go; two screens at any other one file are lost to each other.
+        self.scratch = Scratch()
+        self.addCleanup(self.scratch.remove)
+        self.scratch.write("sagmax.cfg", config(monoPath="/dev/zero", ansiPath="/dev/zero"))
+        done = check(self.scratch.path)
+        report = done.stdout.decode("latin-1")
+        self.assertEqual(done.returncode, 1, report)
+        self.assertIn("sagmax.cfg:4: error: the ANSI screen goes to the same file as the MONO"
+                      " screen on line 3; a run writes the ANSI screen over it, so MONO callers"
+                      " are shown the ANSI screen\n", report)
+        self.assertTrue(report.endswith("sagmax --check: 1 error, 0 warnings\n"), report)
+
 
 class ClosedStandardStreams(unittest.TestCase):
     """A cause meant for standard error must never go into a file the run opened."""
