@@ -210,7 +210,9 @@ class RipDrawing {
         const auto [style, pattern, thickness] = std::array{(*a)[0], (*a)[1], (*a)[2]};
         // Solid and the scene's own pattern; the library's dotted and dashed styles are not
         // drawn here.
-        if ((style != 0 && style != 4) || (thickness != 1 && thickness != 3)) return false;
+        if ((style != 0 && style != 4) || pattern > 0xFFFF || (thickness != 1 && thickness != 3)) {
+          return false;
+        }
         linePattern_ = style == 4 ? static_cast<std::uint16_t>(pattern) : 0xFFFF;
         thickness_ = thickness;
         return true;
