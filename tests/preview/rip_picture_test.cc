@@ -5,7 +5,7 @@
 #include <array>
 #include <fstream>
 #include <iterator>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,23 +23,34 @@ constexpr int kBlack = 0, kBlue = 1, kRed = 4, kGrey = 7, kLightBlue = 9, kBrigh
 class Pixels {
  public:
   explicit Pixels(const std::string& svg) : colours_(640 * 350, -1) {
-    const std::regex path(R"re(<path fill="(#[0-9A-F]{6})" d="([^"]*)"/>)re");
-    const std::regex rectangle(R"re(M(\d+) (\d+)h(\d+)v(\d+)h-(\d+)z)re");
-    for (auto p = std::sregex_iterator(svg.begin(), svg.end(), path); p != std::sregex_iterator();
-         ++p) {
+    // Read by hand: std::regex recurses once a character and overflows the stack on a long
+    // path.
+    const std::string pathStart = "<path fill=\"", dataStart = "\" d=\"";
+    for (std::size_t at = svg.find(pathStart); at != std::string::npos;
+         at = svg.find(pathStart, at)) {
+      at += pathStart.size();
+      const std::string rgb = svg.substr(at, 7);
       int colour = -1;
       for (int c = 0; c < 16; ++c) {
-        if ((*p)[1] == paletteRgb(c)) colour = c;
+        if (rgb == paletteRgb(c)) colour = c;
       }
-      const std::string d = (*p)[2];
-      for (auto r = std::sregex_iterator(d.begin(), d.end(), rectangle);
-           r != std::sregex_iterator(); ++r) {
-        const int x = std::stoi((*r)[1]), y = std::stoi((*r)[2]), w = std::stoi((*r)[3]),
-                  h = std::stoi((*r)[4]);
-        for (int row = y; row < y + h; ++row) {
+      EXPECT_NE(colour, -1) << rgb;
+      EXPECT_EQ(svg.substr(at + 7, dataStart.size()), dataStart);
+      std::istringstream d(
+          svg.substr(at + 7 + dataStart.size(),
+                     svg.find('"', at + 7 + dataStart.size()) - at - 7 - dataStart.size()));
+      char m, h, v, h2, z;
+      int x, y, w, height, back;
+      while (d >> m >> x >> y >> h >> w >> v >> height >> h2 >> back >> z) {
+        const bool rectangle =
+            m == 'M' && h == 'h' && v == 'v' && h2 == 'h' && back == -w && z == 'z';
+        EXPECT_TRUE(rectangle) << "not a rectangle in the path data";
+        if (!rectangle) return;
+        for (int row = y; row < y + height; ++row) {
           for (int column = x; column < x + w; ++column) colours_[row * 640 + column] = colour;
         }
       }
+      EXPECT_TRUE(d.eof()) << "unreadable path data";
     }
   }
   int at(int x, int y) const { return colours_[y * 640 + x]; }
