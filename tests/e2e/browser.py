@@ -2,7 +2,7 @@
 gives back a PNG screenshot, the console's errors and every address the page asked for.
 
     png, errors = render(path, width, height)
-    page = load(path, width, height)   # .png, .errors, .requests
+    page = load(path, width, height)   # .png, .errors, .requests, .value
     image = read_png(png)              # image.pixel(x, y) -> (r, g, b)
 """
 
@@ -39,10 +39,12 @@ def available():
 class Page:
     """What one load of a page gave."""
 
-    def __init__(self, png, errors, requests):
+    def __init__(self, png, errors, requests, value):
         self.png = png
         self.errors = errors
         self.requests = requests
+        # What the expression given to load() gave, as JSON makes it.
+        self.value = value
 
 
 class _Pipe:
@@ -110,10 +112,11 @@ def _console_errors(events):
     return errors
 
 
-def load(html_path, width, height, reduced_motion=False):
+def load(html_path, width, height, reduced_motion=False, expression=None):
     """Loads the page file in a fresh headless Chromium of width x height CSS pixels and
     screenshots that viewport; reduced_motion asks the page to leave out its animations, as a
-    reader who has turned them off in his system does."""
+    reader who has turned them off in his system does. expression is JavaScript evaluated in
+    the loaded page, its value given back in Page.value (the layout of an element, say)."""
     profile = tempfile.mkdtemp(prefix="sagmax-chromium-")
     to_browser_read, to_browser = os.pipe()
     from_browser, from_browser_write = os.pipe()
@@ -160,6 +163,14 @@ def load(html_path, width, height, reduced_motion=False):
         pipe.send("Page.navigate", {"url": "file://" + os.path.abspath(html_path)},
                   session=session)
         pipe.wait_for("Page.loadEventFired")
+        value = None
+        if expression:
+            result = pipe.send("Runtime.evaluate",
+                               {"expression": expression, "returnByValue": True},
+                               session=session)
+            if "exceptionDetails" in result:
+                raise RuntimeError(f"{expression}: {result['exceptionDetails']}")
+            value = result["result"].get("value")
         shot = pipe.send("Page.captureScreenshot",
                          {"format": "png", "captureBeyondViewport": False}, session=session)
         seen = list(pipe.events)
@@ -179,7 +190,7 @@ def load(html_path, width, height, reduced_motion=False):
         shutil.rmtree(profile, ignore_errors=True)
     requests = [e["params"]["request"]["url"] for e in seen
                 if e.get("method") == "Network.requestWillBeSent"]
-    return Page(base64.b64decode(shot["data"]), _console_errors(seen), requests)
+    return Page(base64.b64decode(shot["data"]), _console_errors(seen), requests, value)
 
 
 def render(html_path, width, height, reduced_motion=False):
