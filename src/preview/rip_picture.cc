@@ -81,7 +81,12 @@ class RipDrawing {
  private:
   struct TextWindow {
     int column, row, columns, rows, size;
+    bool wraps;
   };
+
+  // A window that does not wrap cuts its lines at its right edge: its grid is this much wider,
+  // and only the window's own columns are drawn.
+  static constexpr int kUnwrappedColumns = 256;
 
   void reset() {
     canvas_.clear();
@@ -93,12 +98,14 @@ class RipDrawing {
     fillPattern_ = kFillPatterns[1];
     fillColour_ = 15;
     textSize_ = 1;
-    openTextWindow(TextWindow{0, 0, 80, 43, 0});
+    openTextWindow(TextWindow{0, 0, 80, 43, 0, true});
   }
 
   void openTextWindow(std::optional<TextWindow> window) {
     textWindow_ = window;
-    grid_ = window ? std::make_unique<TerminalGrid>(window->columns, window->rows) : nullptr;
+    grid_ = window ? std::make_unique<TerminalGrid>(
+                         window->wraps ? window->columns : kUnwrappedColumns, window->rows)
+                   : nullptr;
     textWritten_ = false;
   }
 
@@ -110,7 +117,7 @@ class RipDrawing {
     const TerminalCell untouched{};
     canvas_.setViewport(0, 0, RipCanvas::kWidth - 1, RipCanvas::kHeight - 1);
     for (int row = 0; row < grid_->rows(); ++row) {
-      for (int column = 0; column < grid_->columns(); ++column) {
+      for (int column = 0; column < textWindow_->columns; ++column) {
         const TerminalCell& cell = grid_->cell(row, column);
         if (cell == untouched) continue;
         const int left = (textWindow_->column + column) * font.width();
@@ -195,7 +202,7 @@ class RipDrawing {
             y1 > kTextWindowLimits[size][1]) {
           return false;
         }
-        openTextWindow(TextWindow{x0, y0, x1 - x0 + 1, y1 - y0 + 1, size});
+        openTextWindow(TextWindow{x0, y0, x1 - x0 + 1, y1 - y0 + 1, size, wrap == 1});
         return true;
       }
       case 'c': {

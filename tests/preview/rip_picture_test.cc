@@ -209,6 +209,25 @@ TEST(RipPicture, TextCellsNothingWroteKeepTheGraphicsUnderThem) {
   EXPECT_EQ(pixels.at(3, 8), kBlue);
 }
 
+TEST(RipPicture, TextWindowWrapsLongLinesOnlyWhenItsCommandSaysSo) {
+  // Five cells wide, three rows, 8 x 8, over blue; seven characters on grey. 'F' leaves its first
+  // column blank, as every letter does, so (0, 8) shows a cell's background.
+  struct Case {
+    std::string wrap;
+    int secondRow;
+  };
+  for (const Case& c : std::vector<Case>{{"1", kGrey}, {"0", kBlue}}) {
+    SCOPED_TRACE("wrap " + c.wrap);
+    expectPixels("!|*|S0101|B0000HR9P|w00000402" + c.wrap + "0\r\n\x1B[47mABCDEFG\r\n",
+                 {{0, 0, kGrey},
+                  {39, 0, kGrey},
+                  {40, 0, kBlue},
+                  {0, 8, c.secondRow},
+                  {8, 8, c.secondRow},
+                  {16, 8, kBlue}});
+  }
+}
+
 TEST(RipPicture, ListsWhatItCannotDrawAndDrawsTheRest) {
   const RipPicture picture = drawRipPicture(
       "!|*|1B0A0A1414|Q12|c0G|R0A|c0C|=01000001|=04ZZZZ01|w00002A0002|Y01000100|@0A\r\n"
