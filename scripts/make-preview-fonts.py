@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Writes src/preview/bitmap_font_data.cc, the preview's bitmap fonts, from Debian's console fonts.
 
-    scripts/make-preview-fonts.py [FONT_DIR]
+    scripts/make-preview-fonts.py [FONT_DIR [OUTPUT]]
 
-FONT_DIR defaults to /usr/share/consolefonts (package console-setup-linux). Uni2-VGA8 gives the
+FONT_DIR defaults to /usr/share/consolefonts (package console-setup-linux), OUTPUT to the
+committed file. Uni2-VGA8 gives the
 8 x 8 glyphs and Uni2-VGA14 the 8 x 14 ones. Both are PSF 1 files of 512 glyphs with a Unicode
 table, so each code-page-437 byte's glyph is found through the character the byte shows as. The
 output is committed, so neither the build nor the Windows build needs the font package.
@@ -168,10 +169,11 @@ def main():
     text += c_rows(eight) + "\n}};\n\n"
     text += "const std::array<std::array<std::uint8_t, 14>, 256> kGlyphs8x14{{\n"
     text += c_rows(fourteen) + "\n}};\n\n}  // namespace sagmax\n"
-    out = os.path.join(repo, "src", "preview", "bitmap_font_data.cc")
+    out = sys.argv[2] if len(sys.argv) > 2 else os.path.join(repo, "src", "preview",
+                                                             "bitmap_font_data.cc")
     with open(out, "w", newline="\n") as f:
         f.write(text)
-    print(f"Wrote {os.path.relpath(out, repo)}")
+    print(f"Wrote {out}")
 
 
 if __name__ == "__main__":
