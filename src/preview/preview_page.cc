@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "preview/rip_canvas.h"
 #include "preview/rip_picture.h"
 #include "preview/terminal_grid.h"
 #include "text/code_page_437.h"
@@ -12,12 +13,6 @@ namespace {
 
 constexpr int kColumns = 80;
 constexpr int kRows = 25;
-
-// The 16 colours of the PC's text and EGA graphics modes, by colour number.
-constexpr const char* kPalette[16] = {
-    "#000000", "#0000AA", "#00AA00", "#00AAAA", "#AA0000", "#AA00AA", "#AA5500", "#AAAAAA",
-    "#555555", "#5555FF", "#55FF55", "#55FFFF", "#FF5555", "#FF55FF", "#FFFF55", "#FFFFFF",
-};
 
 // Every cell has the same box, so box lines meet and columns stand under each other whatever
 // font the browser finds for a character. Blinking text blinks as a PC's does, about twice a
@@ -67,8 +62,9 @@ void appendStyle(std::string& html) {
   html += kStyle;
   for (int colour = 0; colour < 16; ++colour) {
     const std::string number = std::to_string(colour);
-    html += ".f" + number + "{color:" + kPalette[colour] + "}";
-    html += ".b" + number + "{background:" + kPalette[colour] + "}";
+    // The text modes' 16 colours are the EGA graphics screen's palette.
+    html += ".f" + number + "{color:" + paletteRgb(colour) + "}";
+    html += ".b" + number + "{background:" + paletteRgb(colour) + "}";
   }
   html += "</style>";
 }
