@@ -144,18 +144,19 @@ TEST(RipPicture, DrawsInsideTheViewportFromItsCorner) {
 }
 
 TEST(RipPicture, DrawsGraphicsTextInTheBitmapFontAtItsSize) {
-  const RipPicture picture = drawRipPicture("!|*|Y00000200|c0E|@0A14H!\r\n");
+  // The text's bytes are code page 437: DA is the box corner, not the Latin-1 letter.
+  const RipPicture picture = drawRipPicture("!|*|Y00000200|c0E|@0A14H!\xDA\r\n");
   EXPECT_TRUE(picture.unknownCommands.empty());
   const Pixels pixels(picture.svg);
   const BitmapFont font = BitmapFont::graphics();
-  for (const auto& [character, left] : {std::pair{U'H', 10}, std::pair{U'!', 26}}) {
+  for (const auto& [character, left] : {std::pair{U'H', 10}, {U'!', 26}, {U'┌', 42}}) {
     for (int y = 0; y < 8; ++y) {
       for (int x = 0; x < 8; ++x) {
         // Twice the size: each glyph pixel is a 2 x 2 block, on a transparent ground.
         const int want = font.lit(character, x, y) ? kYellow : kBlack;
         for (const auto& [dx, dy] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}}) {
           ASSERT_EQ(pixels.at(left + 2 * x + dx, 40 + 2 * y + dy), want)
-              << static_cast<char>(character) << " pixel " << x << ", " << y;
+              << "U+" << static_cast<unsigned>(character) << " pixel " << x << ", " << y;
         }
       }
     }
