@@ -101,8 +101,9 @@ class Page:
         return found
 
 
-def preview(directory, *arguments, stdout=subprocess.PIPE):
-    """Runs sagmax --preview in directory; gives the finished process (stdout and stderr as
-    bytes)."""
-    return run_program(command("--preview", *arguments), cwd=directory, stdin=subprocess.DEVNULL,
+def preview(directory, *arguments, stdout=subprocess.PIPE, prefix=()):
+    """Runs sagmax --preview in directory, after prefix (setpriv, say); gives the finished
+    process (stdout and stderr as bytes)."""
+    return run_program([*prefix, *command("--preview", *arguments)], cwd=directory,
+                       stdin=subprocess.DEVNULL,
                        stdout=stdout, stderr=subprocess.PIPE, start_new_session=True, timeout=120)

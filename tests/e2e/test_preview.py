@@ -5,8 +5,8 @@ import os
 import pty
 import unittest
 
-from harness import (DATA, Scratch, ScratchTestCase, changes, config, crlf, sample_config, on_windows,
-                     run_without_terminal, skip_on_windows)
+from harness import (DATA, ScratchTestCase, changes, config, crlf, run_without_terminal,
+                     sample_config, skip_on_windows, unprivileged)
 from preview_page import Page, preview
 
 TOP_EDGE = "┌" + "─" * 57 + "┐"
@@ -189,15 +189,22 @@ class UnreadableFiles(PreviewTestCase):
                 self.assertEqual((done.returncode, done.stdout), (1, b""))
                 self.assertEqual(done.stderr, run.stderr)
 
-    @skip_on_windows("the permission bits are POSIX ones")
-    def test_a_file_that_may_not_be_read(self):
-        if os.geteuid() == 0:
-            self.skipTest("root reads every file")
-        os.chmod(self.scratch.file("sagmax.dat"), 0o200)
-        done = self.preview_unchanged(self.scratch, "1")
-        self.assertEqual((done.returncode, done.stdout), (1, b""))
-        self.assertEqual(done.stderr,
-                         b"sagmax: cannot open 'sagmax.dat': Permission denied\n")
+    @skip_on_windows("the permission bits are POSIX ones, and setpriv runs as another user")
+    def test_files_that_may_not_be_read(self):
+        prefix, uid, gid = unprivileged()
+        for name in ("sagmax.cfg", "sagmax.dat", "sagmax.nfo"):
+            with self.subTest(name):
+                ran, looked = self.new_scratch(), self.new_scratch()
+                for scratch in (ran, looked):
+                    os.chmod(scratch.file(name), 0o200)
+                    scratch.give_to(uid, gid)
+                run = run_without_terminal(ran.path, prefix=prefix)
+                before = looked.listing()
+                done = preview(looked.path, "1", prefix=prefix)
+                self.assertEqual(changes(before, looked.listing()), ([], []))
+                self.assertEqual((run.status, done.returncode, done.stdout), (1, 1, b""))
+                self.assertEqual(done.stderr, run.stderr)
+                self.assertIn(b"Permission denied", done.stderr)
 
     def test_a_missing_header_is_not_created(self):
         self.scratch.delete("sagmax.nfo")
