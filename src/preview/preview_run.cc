@@ -35,6 +35,8 @@ ExitStatus fail(const std::string& cause) {
   return ExitFailure;
 }
 
+// Decimal digits, with a minus for the negative numbers a negative entry count picks; a plus
+// sign, spaces or a fraction make it no number, since no key line is written so.
 bool isEntryNumber(std::string_view text) {
   if (!text.empty() && text.front() == '-') text.remove_prefix(1);
   if (text.empty()) return false;
