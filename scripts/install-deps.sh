@@ -16,6 +16,8 @@ test_packages=(
   "${run_packages[@]}"
   libgtest-dev libbenchmark-dev python3       # unit and end-to-end tests, scan benchmark
   tmux                                        # console and screens on a real terminal
+  chromium                                    # sagmax --preview's page in a real browser
+  console-setup-linux                         # the console fonts the preview's glyphs come from
   util-linux                                  # setpriv, setsid: runs as another user, apart
   man-db groff-base                           # the manual page renders without warnings
   dpkg-dev file                               # the Debian package (cpack, dpkg-shlibdeps)

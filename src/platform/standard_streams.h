@@ -21,4 +21,7 @@ void writeStandardError(std::string_view bytes);
 // True when standard error is the operator's terminal (or console) rather than a file or pipe.
 bool standardErrorIsTerminal();
 
+// True when standard output is a terminal (or console) rather than a file or pipe.
+bool standardOutputIsTerminal();
+
 }  // namespace sagmax

@@ -1,6 +1,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,7 @@
 #include "platform/standard_streams.h"
 #include "platform/terminal.h"
 #include "platform/usage_ending.h"
+#include "preview/preview_run.h"
 #include "run/run_sequence.h"
 
 namespace {
@@ -17,6 +19,7 @@ namespace {
 constexpr std::string_view kUsage =
     "Usage: sagmax [--check | --help | --version]\n"
     "       sagmax --import [--dry-run] [--verbose] FILE...\n"
+    "       sagmax --preview [N] > FILE.html\n"
     "Picks one maxim at random from sagmax.dat and writes it into the MONO, ANSI and RIP\n"
     "screens that sagmax.cfg names. Both files, and the RIP header sagmax.nfo, are read\n"
     "from the current directory: run it from the BBS's text directory.\n"
@@ -28,6 +31,9 @@ constexpr std::string_view kUsage =
     "  --import   add the quotes in FILE... (fortune files, or paragraphs; - reads\n"
     "             standard input) to sagmax.dat as numbered entries in code page 437,\n"
     "             and make line 6 of sagmax.cfg the new highest number\n"
+    "  --preview  write to standard output an HTML page of the MONO, ANSI and RIP\n"
+    "             screens that a run picking entry N writes (without N, the entry a\n"
+    "             run would pick now), as callers see them; writes no file\n"
     "  --dry-run  with --import: print the report and write nothing\n"
     "  --verbose  with --import: list every quote not added, by file:line\n"
     "  --help     show this text and exit\n"
@@ -94,16 +100,20 @@ int import(int argc, char** argv) {
 }  // namespace
 
 // sagmax asks nothing, so a batch file, cron or a BBS event can run it. It looks only for
-// --check, --import, --help and --version, before the terminal is opened, so answering them
-// leaves the terminal alone and touches no file (--check only reads, --import writes only the
-// entry file and line 6 of the configuration); every other argument is ignored, as older batch
-// files expect.
+// --check, --import, --preview, --help and --version, before the terminal is opened, so
+// answering them leaves the terminal alone and touches no file (--check and --preview only read,
+// --import writes only the entry file and line 6 of the configuration); every other argument is
+// ignored, as older batch files expect.
 int main(int argc, char** argv) {
   // Before any file is opened, so that no file of the run can take a standard stream's place.
   if (!sagmax::openClosedStandardStreams()) return sagmax::ExitFailure;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--check") == 0) return check();
     if (std::strcmp(argv[i], "--import") == 0) return import(argc, argv);
+    if (std::strcmp(argv[i], "--preview") == 0) {
+      return sagmax::previewScreens(i + 1 < argc ? std::optional<std::string_view>(argv[i + 1])
+                                                 : std::nullopt);
+    }
     if (std::strcmp(argv[i], "--help") == 0) {
       return answer(std::string(kUsage).append(sagmax::usageEnding()));
     }

@@ -15,20 +15,29 @@ namespace {
   throw Failure("cannot join the RIP screen", reason);
 }
 
+void requireHeaderLength(const std::string& name, std::int64_t length, std::int64_t expected) {
+  if (length != expected) {
+    throw Failure(quoted(name) + " is " + std::to_string(length) + " bytes, expected " +
+                      std::to_string(expected),
+                  "wrong length");
+  }
+}
+
 }  // namespace
 
 void RipScreenBuilder::checkHeader() const {
   File header = openReadWrite(headerName);
-  const std::int64_t length = header.length();
-  if (length != expectedHeaderLength) {
-    throw Failure(quoted(headerName) + " is " + std::to_string(length) + " bytes, expected " +
-                      std::to_string(expectedHeaderLength),
-                  "wrong length");
-  }
+  requireHeaderLength(headerName, header.length(), expectedHeaderLength);
   header.close();
   // The join reads the header: one that may be written but not read (mode 0200) fails here,
   // before the first screen, rather than at the join with the screens and the body written.
   openRead(headerName).close();
+}
+
+std::string RipScreenBuilder::readHeader() const {
+  std::string header = readWholeFile(headerName);
+  requireHeaderLength(headerName, static_cast<std::int64_t>(header.size()), expectedHeaderLength);
+  return header;
 }
 
 void RipScreenBuilder::writeBody(const Entry& entry) const {

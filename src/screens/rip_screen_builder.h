@@ -30,6 +30,9 @@ struct RipScreenBuilder {
   // Fails unless the header file is exactly expectedHeaderLength bytes and may be read; a
   // missing header is created empty and so fails too.
   void checkHeader() const;
+  // The header's bytes, for a look at the screen without a run: the same length rule as
+  // checkHeader, but only read, so a missing header is not created.
+  std::string readHeader() const;
   // Writes the 10 body lines for entry to the body file.
   void writeBody(const Entry& entry) const;
   // Copies the header's bytes and then the body's bytes into the destination that

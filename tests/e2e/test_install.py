@@ -37,6 +37,7 @@ INSTALLED = {
     DOC + "docs/scheduling.md.gz",
     DOC + "docs/mono-screen.png",
     DOC + "docs/ansi-screen.png",
+    DOC + "docs/rip-screen.png",
     DOC + "examples/sagmax@.service",
     DOC + "examples/sagmax@.timer",
     DOC + "examples/sagmax.crontab",

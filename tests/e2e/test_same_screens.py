@@ -149,6 +149,35 @@ class SameAsThisMachine(unittest.TestCase):
                     if mine != theirs:
                         self.fail(f"{what}: {first_difference(mine, theirs)}")
 
+    def test_same_preview_pages_on_the_same_files(self):
+        # The page is made of the same screens, so it must come out byte for byte the same too.
+        programs = {"built": COMMAND, "reference": (REFERENCE,)}
+        runs = [(case.name, which, (*program, "--preview"), case.files)
+                for case in CASES for which, program in programs.items()]
+        outcomes = {(name, which): outcome for (name, which, _, _), outcome
+                    in run_concurrently(lambda each: run(each[2], each[3]), runs)}
+        for case in CASES:
+            with self.subTest(case.name):
+                built = outcomes[case.name, "built"]
+                reference = outcomes[case.name, "reference"]
+                for outcome in (built, reference):
+                    if isinstance(outcome, Exception):
+                        raise outcome
+                status, stdout, stderr, files = built
+                theirs_status, theirs_stdout, theirs_stderr, _ = reference
+                self.assertEqual(status, theirs_status, "exit status")
+                self.assertEqual(status == 0, stdout.startswith(b"<!DOCTYPE html>"), stderr)
+                written = [name for name in files if not name.endswith("/")
+                           and name not in case.files and name not in SAMPLE_FILES]
+                self.assertEqual(written, [], "the preview writes no file")
+                if case.cause_ends_with_system_reason:
+                    stderr, theirs_stderr = (without_system_reason(stderr),
+                                             without_system_reason(theirs_stderr))
+                for what, mine, theirs in (("standard output", stdout, theirs_stdout),
+                                           ("standard error", stderr, theirs_stderr)):
+                    if mine != theirs:
+                        self.fail(f"{what}: {first_difference(mine, theirs)}")
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -1,0 +1,109 @@
+#include "preview/preview_run.h"
+
+#include <cstddef>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "check/pick_range.h"
+#include "input/config.h"
+#include "input/entry_file.h"
+#include "input/entry_picker.h"
+#include "platform/clock.h"
+#include "platform/failure.h"
+#include "platform/standard_streams.h"
+#include "preview/preview_page.h"
+#include "screens/ansi_screen_writer.h"
+#include "screens/mono_screen_writer.h"
+#include "screens/rip_screen_builder.h"
+
+namespace sagmax {
+namespace {
+
+// More digits than this name no entry any count can hold; such a number is still a number.
+constexpr std::size_t kMaxDigits = 9;
+
+// A screen file's bytes: each line ended by CR LF, as the screen writers write them.
+std::string screenBytes(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes.append(line).append("\r\n");
+  return bytes;
+}
+
+ExitStatus fail(const std::string& cause) {
+  writeStandardError("sagmax: " + cause + "\n");
+  return ExitFailure;
+}
+
+// Decimal digits, with a minus for the negative numbers a negative entry count picks; a plus
+// sign, spaces or a fraction make it no number, since no key line is written so.
+bool isEntryNumber(std::string_view text) {
+  if (!text.empty() && text.front() == '-') text.remove_prefix(1);
+  if (text.empty()) return false;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+// The key of the entry to show, after the same reading of the configuration as a run.
+std::string keyToShow(std::optional<std::string_view> entryNumber, EntryPicker& picker,
+                      const Config& config) {
+  if (!entryNumber) return picker.pick(config.entryCount);
+  const std::string text(*entryNumber);
+  const bool negative = text.front() == '-';
+  const std::size_t digits = text.size() - (negative ? 1 : 0);
+  const PickRange range = pickRange(config.entryCount);
+  if (digits > kMaxDigits || !range.holds(std::stoi(text))) {
+    throw Failure("no run can pick entry " + text + ": with " + std::to_string(config.entryCount) +
+                  " entries on line 6 of " + kConfigFileName + ", a run picks from " +
+                  range.text());
+  }
+  return entryKey(static_cast<float>(std::stoi(text)));
+}
+
+PreviewScreens readScreens(std::optional<std::string_view> entryNumber) {
+  // Seeded when a run would seed, at its start, so the entry without N is the one a run
+  // started now shows.
+  EntryPicker picker;
+  picker.seedFromClock(localTimeOfDay());
+  const Config config = readConfig();
+  const RipScreenBuilder rip;
+  const std::string header = rip.readHeader();
+  const std::string key = keyToShow(entryNumber, picker, config);
+  const Entry entry = EntryFile{}.lookUp(key);
+  PreviewScreens screens;
+  screens.entryKey = key;
+  screens.mono = screenBytes(monoScreenLines(config, entry));
+  screens.ansi = screenBytes(ansiScreenLines(config, entry));
+  screens.rip = header + screenBytes(ripBodyLines(entry));
+  screens.monoPath = config.monoPath;
+  screens.ansiPath = config.ansiPath;
+  screens.ripPath = copyDestination(config.ripCopyTail);
+  return screens;
+}
+
+}  // namespace
+
+ExitStatus previewScreens(std::optional<std::string_view> entryNumber) {
+  if (entryNumber && !isEntryNumber(*entryNumber)) {
+    return fail("--preview wants an entry number, not " + quoted(std::string(*entryNumber)));
+  }
+  if (standardOutputIsTerminal()) {
+    return fail(
+        "the preview is an HTML page for a browser; send it to a file, for example\n"
+        "  sagmax --preview 42 > preview.html");
+  }
+  std::string page;
+  try {
+    page = previewPage(readScreens(entryNumber));
+  } catch (const Failure& failure) {
+    return fail(failure.what());
+  } catch (const std::exception& error) {
+    return fail("internal error: " + std::string(error.what()));
+  }
+  if (!writeStandardOutput(page)) return fail("cannot write to standard output");
+  return ExitSuccess;
+}
+
+}  // namespace sagmax

@@ -1,0 +1,93 @@
+#include "preview/bitmap_font.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "text/code_page_437.h"
+
+namespace sagmax {
+namespace {
+
+bool anyLit(const BitmapFont& font, char32_t character) {
+  for (int y = 0; y < font.height(); ++y) {
+    for (int x = 0; x < font.width(); ++x) {
+      if (font.lit(character, x, y)) return true;
+    }
+  }
+  return false;
+}
+
+TEST(BitmapFont, TextSizesHaveTheirCellsAndComeFromTheEightWideGlyphs) {
+  struct Case {
+    int size, width, height, base;
+  };
+  const std::vector<Case> cases{
+      {0, 8, 8, 0}, {1, 7, 8, 0}, {2, 8, 14, 2}, {3, 7, 14, 2}, {4, 16, 14, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("size " + std::to_string(c.size));
+    const BitmapFont font = BitmapFont::ofTextSize(c.size);
+    const BitmapFont base = BitmapFont::ofTextSize(c.base);
+    EXPECT_EQ(font.width(), c.width);
+    EXPECT_EQ(font.height(), c.height);
+    for (int byte = 0; byte < 256; ++byte) {
+      const char32_t character = unicodeOf437(static_cast<unsigned char>(byte));
+      for (int y = 0; y < c.height; ++y) {
+        for (int x = 0; x < c.width; ++x) {
+          // Seven wide drops the eighth column; sixteen wide doubles each.
+          const int from = c.width == 16 ? x / 2 : x;
+          ASSERT_EQ(font.lit(character, x, y), base.lit(character, from, y))
+              << "byte " << byte << " pixel " << x << ", " << y;
+        }
+      }
+    }
+  }
+}
+
+TEST(BitmapFont, EveryPrintableCharacterOfTheCodePageHasAGlyph) {
+  // Space and the no-break space are the only blank ones; the six the console fonts lack are
+  // among those checked (20A7, 2310, 221E, 2229, 2261, 207F).
+  for (const BitmapFont& font : {BitmapFont::graphics(), BitmapFont::ofTextSize(2)}) {
+    for (int byte = 0x21; byte < 0xFF; ++byte) {
+      if (byte == 0x7F) continue;
+      EXPECT_TRUE(anyLit(font, unicodeOf437(static_cast<unsigned char>(byte))))
+          << "byte " << byte << " in the " << font.height() << "-row font";
+    }
+    EXPECT_FALSE(anyLit(font, U' '));
+  }
+}
+
+TEST(BitmapFont, LineCharactersReachTheCellsEdges) {
+  // A horizontal line meets its neighbours: lit across the whole cell in some row, in every
+  // width, the seven-wide sizes included.
+  for (int size = 0; size <= 4; ++size) {
+    const BitmapFont font = BitmapFont::ofTextSize(size);
+    bool across = false;
+    for (int y = 0; y < font.height(); ++y) {
+      bool row = true;
+      for (int x = 0; x < font.width(); ++x) row = row && font.lit(U'─', x, y);
+      across = across || row;
+    }
+    EXPECT_TRUE(across) << "size " << size;
+  }
+}
+
+TEST(BitmapFont, ControlBytesShowThePcGraphicsAndOtherCharactersAQuestionMark) {
+  const BitmapFont font = BitmapFont::ofTextSize(2);
+  for (const auto& [character, like] :
+       {std::pair{U'\x01', U'☺'}, {U'\x7F', U'⌂'}, {U'一', U'?'}, {U'\U0001F600', U'?'}}) {
+    ASSERT_TRUE(anyLit(font, like));
+    for (int y = 0; y < 14; ++y) {
+      for (int x = 0; x < 8; ++x) {
+        ASSERT_EQ(font.lit(character, x, y), font.lit(like, x, y))
+            << static_cast<unsigned>(character) << " at " << x << ", " << y;
+      }
+    }
+  }
+  EXPECT_FALSE(font.lit(U'A', 8, 0));
+  EXPECT_FALSE(font.lit(U'█', 0, 14));
+}
+
+}  // namespace
+}  // namespace sagmax
