@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "run/exit_status.h"
+#include "session/exit_status.h"
 
 namespace sagmax {
 
