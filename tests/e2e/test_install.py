@@ -133,7 +133,7 @@ class InstalledTree:
         self.assertEqual(gunzip(self.installed("share/man/man1/sagmax.1.gz")),
                          read(os.path.join(SOURCE, "man", "sagmax.1")))
         self.assertEqual(gunzip(self.installed(DOC + "changelog.gz")),
-                         read(os.path.join(SOURCE, "CHANGELOG")))
+                         read(os.path.join(SOURCE, "debian", "changelog")))
 
     def test_compressed_files_carry_no_name_and_no_time(self):
         # gzip -n: the same sources make the same package, and lintian wants no timestamp.
@@ -162,9 +162,12 @@ class InstalledTree:
             paragraphs = f.read().split("\n\n")
         self.assertEqual(paragraphs[0].splitlines()[0],
                          "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/")
-        self.assertIn("Files: *\nCopyright: ", paragraphs[1])
-        self.assertIn("the sagmax authors\nLicense: Expat", paragraphs[1])
-        heading, *text = paragraphs[2].rstrip("\n").split("\n")
+        # The program's files and the packaging's, each under the licence that follows them.
+        for files, paragraph in (("*", paragraphs[1]), ("debian/*", paragraphs[2])):
+            self.assertIn(f"Files: {files}\nCopyright: ", paragraph)
+            self.assertIn("the sagmax authors\nLicense: Expat", paragraph)
+        self.assertEqual(len(paragraphs), 4)
+        heading, *text = paragraphs[3].rstrip("\n").split("\n")
         self.assertEqual(heading, "License: Expat")
         with open(os.path.join(SOURCE, "LICENSE"), encoding="ascii") as f:
             licence = f.read().split("\n\n", 2)[2]
