@@ -516,6 +516,10 @@ class DebianPackage(InstalledTree, unittest.TestCase):
         setup = re.search(rb"^cp (/usr/share/sagmax/\S+(?: /usr/share/sagmax/\S+)*) (/\S+)/$",
                           scheduling, re.M)
         self.assertIsNotNone(setup, "the scheduling document has no cp line for the samples")
+        # The folder then belongs to the account that runs sagmax, or every run there fails.
+        owner = re.search(rb"^chown -R (\w+):\w+ " + re.escape(setup.group(2)) + rb"$",
+                          scheduling, re.M)
+        self.assertIsNotNone(owner, "the scheduling document does not give the folder away")
         text = root + setup.group(2).decode()
         os.makedirs(text)
         for sample in setup.group(1).decode().split():
@@ -525,6 +529,7 @@ class DebianPackage(InstalledTree, unittest.TestCase):
         run = re.search(rb"^5 0 \* \* \* cd (\S+) && (/usr/bin/sagmax) >/dev/null$", crontab, re.M)
         self.assertIsNotNone(run, "the crontab example has no line that runs sagmax")
         self.assertEqual(run.group(1), setup.group(2))
+        self.assertIn(b"crontab -e -u " + owner.group(1), crontab)
         done = subprocess.run([*EMULATOR, root + run.group(2).decode()], cwd=text,
                               stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                               stderr=subprocess.PIPE, start_new_session=True, timeout=30)
