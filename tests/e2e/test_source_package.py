@@ -35,9 +35,9 @@ def run(command, **options):
 
 
 def source_files():
-    """The checkout's files as git would commit them, build folders and all else ignored left
-    out; or, outside a git checkout, every file but the build folders."""
-    if os.path.isdir(os.path.join(SOURCE, ".git")) or os.path.isfile(os.path.join(SOURCE, ".git")):
+    """The checkout's files as git would commit them, build folders and all else it ignores
+    left out; outside a git checkout, every file but the build folders'."""
+    if os.path.exists(os.path.join(SOURCE, ".git")):
         done = run(["git", "-C", SOURCE, "ls-files", "-z", "--cached", "--others",
                     "--exclude-standard"])
         if done.returncode == 0:
@@ -113,8 +113,9 @@ class DebianSourcePackage(unittest.TestCase):
         for folder in cls.folders:
             log = open(os.path.join(folder, "build.log"), "wb")
             builds.append((log, subprocess.Popen(
-                as_builder() + ["dpkg-buildpackage", "-us", "-uc"], cwd=os.path.join(folder, "sagmax"),
-                env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)))
+                as_builder() + ["dpkg-buildpackage", "-us", "-uc"],
+                cwd=os.path.join(folder, "sagmax"), env=env, stdin=subprocess.DEVNULL,
+                stdout=log, stderr=subprocess.STDOUT)))
         failed = []
         for folder, (log, build) in zip(cls.folders, builds):
             status = build.wait(timeout=900)
