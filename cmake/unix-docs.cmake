@@ -2,8 +2,7 @@
 # checkout in SOURCE into OUTPUT (run by the build: cmake -DSOURCE=... -DOUTPUT=... -P this):
 #   README.md.gz, docs/*.md.gz  the README and the documents it links to, gzipped, with each
 #                               link to a Markdown file pointing at the .md.gz it became
-#   changelog.gz                CHANGELOG (in Debian's format), gzipped
-#   copyright                   LICENSE in Debian's machine-readable copyright format
+#   changelog.gz                debian/changelog, gzipped
 #   sagmax.1.gz                 the manual page, gzipped
 # gzip -n leaves out the file's name and time, so the same sources give the same bytes.
 cmake_minimum_required(VERSION 3.25)
@@ -33,23 +32,5 @@ foreach(name ${markdown})
 endforeach()
 file(REMOVE_RECURSE ${OUTPUT}/plain)
 
-gzip_file(${SOURCE}/CHANGELOG ${OUTPUT}/changelog.gz)
+gzip_file(${SOURCE}/debian/changelog ${OUTPUT}/changelog.gz)
 gzip_file(${SOURCE}/man/sagmax.1 ${OUTPUT}/sagmax.1.gz)
-
-# The licence's text follows its heading and copyright line, each of its lines indented by one
-# space and each blank line written as " .".
-file(READ ${SOURCE}/LICENSE text)
-string(REGEX REPLACE "^[^\n]*\n\n[^\n]*\n\n" "" license "${text}")
-string(REGEX REPLACE "\n$" "" license "${license}")
-string(REPLACE "\n\n" "\n.\n" license "${license}")
-string(REPLACE "\n" "\n " license " ${license}")
-file(WRITE ${OUTPUT}/copyright
-     "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
-     "Upstream-Name: sagmax\n"
-     "\n"
-     "Files: *\n"
-     "Copyright: 2026-2027 the sagmax authors\n"
-     "License: Expat\n"
-     "\n"
-     "License: Expat\n"
-     "${license}\n")

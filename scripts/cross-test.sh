@@ -41,7 +41,7 @@ fi
 
 echo "-- the program for this machine, to compare the screens with"
 if [ ! -f build/CMakeCache.txt ]; then
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSAGMAX_WERROR=ON >/dev/null
 fi
 cmake --build build -j "$jobs" --target sagmax >/dev/null
 
@@ -55,7 +55,7 @@ if [[ $triplet == *-mingw32 ]]; then
 fi
 # The toolchain's find-root rules search only below the cross root, so the GoogleTest prefix
 # is made a root of its own too.
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSAGMAX_WERROR=ON \
   -DCMAKE_PREFIX_PATH="$googletest" -DCMAKE_FIND_ROOT_PATH="$googletest" -DBUILD_TESTING=ON \
   -DSAGMAX_BENCHMARKS=OFF -DSAGMAX_REFERENCE_BIN="$PWD/build/sagmax" >/dev/null
 cmake --build "$build" -j "$jobs"

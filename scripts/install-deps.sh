@@ -22,6 +22,7 @@ test_packages=(
   man-db groff-base                           # the manual page renders without warnings
   dpkg-dev file                               # the Debian package (cpack, dpkg-shlibdeps)
   lintian                                     # and its check against Debian policy
+  debhelper devscripts                        # the source package (dh, hardening-check)
   systemd                                     # systemd-analyze checks the shipped units
   hyperfine time                              # bench/run.sh times runs and their memory
   valgrind                                    # scripts/memcheck.sh

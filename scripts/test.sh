@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds sagmax and runs every test twice: once as built for use, and once built with the
+# Builds sagmax, with warnings as errors, and runs every test twice: once as built for use, and once built with the
 # address and undefined-behaviour sanitizers. In between: the benchmarks once on a small file,
 # only to show they still work; the run under valgrind; a bounded fuzzing run; and the
 # cross-builds for 64-bit and 32-bit ARM, tested under QEMU, and for Windows, tested under
@@ -11,7 +11,7 @@ bash scripts/install-deps.sh
 jobs=$(nproc)
 
 echo "== build and test"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DSAGMAX_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
@@ -32,6 +32,6 @@ echo "== cross-build for Windows, tested under Wine"
 bash scripts/cross-test.sh x86_64-w64-mingw32
 
 echo "== build and test with the address and undefined-behaviour sanitizers"
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DSAGMAX_SANITIZE=ON >/dev/null
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DSAGMAX_SANITIZE=ON -DSAGMAX_WERROR=ON >/dev/null
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs"

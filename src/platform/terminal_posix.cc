@@ -231,8 +231,9 @@ class PosixTerminal final : public Terminal {
   void readKey() override {
     if (keyboard_ < 0) return;
     char key;
-    // Any outcome ends the wait: a key, the end of input, or a signal.
-    (void)::read(keyboard_, &key, 1);
+    // Any outcome ends the wait: a key, the end of input, an error, or a signal. A (void) cast
+    // does not quiet warn_unused_result, so the count is taken and let go.
+    [[maybe_unused]] const ssize_t count = ::read(keyboard_, &key, 1);
   }
 
   bool inputRedirected() const override { return !inputIsTerminal_; }

@@ -134,7 +134,7 @@ class InstalledTree:
         self.assertEqual(gunzip(self.installed("share/man/man1/sagmax.1.gz")),
                          read(os.path.join(SOURCE, "man", "sagmax.1")))
         self.assertEqual(gunzip(self.installed(DOC + "changelog.gz")),
-                         read(os.path.join(SOURCE, "CHANGELOG")))
+                         read(os.path.join(SOURCE, "debian", "changelog")))
 
     def test_compressed_files_carry_no_name_and_no_time(self):
         # gzip -n: the same sources make the same package, and lintian wants no timestamp.
@@ -163,9 +163,12 @@ class InstalledTree:
             paragraphs = f.read().split("\n\n")
         self.assertEqual(paragraphs[0].splitlines()[0],
                          "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/")
-        self.assertIn("Files: *\nCopyright: ", paragraphs[1])
-        self.assertIn("the sagmax authors\nLicense: Expat", paragraphs[1])
-        heading, *text = paragraphs[2].rstrip("\n").split("\n")
+        # The program's files and the packaging's, each under the licence that follows them.
+        for files, paragraph in (("*", paragraphs[1]), ("debian/*", paragraphs[2])):
+            self.assertIn(f"Files: {files}\nCopyright: ", paragraph)
+            self.assertIn("the sagmax authors\nLicense: Expat", paragraph)
+        self.assertEqual(len(paragraphs), 4)
+        heading, *text = paragraphs[3].rstrip("\n").split("\n")
         self.assertEqual(heading, "License: Expat")
         with open(os.path.join(SOURCE, "LICENSE"), encoding="ascii") as f:
             licence = f.read().split("\n\n", 2)[2]
@@ -239,8 +242,9 @@ class CMakeInstall(InstalledTree, unittest.TestCase):
     def tearDownClass(cls):
         shutil.rmtree(cls.scratch, ignore_errors=True)
 
-    @needs_tools("systemd-analyze")
-    def test_service_and_timer_verify_against_the_installed_program(self):
+    def staged_units(self):
+        """The installed units, running the installed program, with the instance of the folder
+        /srv/bbs/text beside them, as systemd-escape --path names it."""
         units = scratch_directory(self, "sagmax-units.")
         service = read(self.installed(DOC + "examples/sagmax@.service")).decode()
         # The unit runs /usr/bin/sagmax; here that is the program just installed.
@@ -253,6 +257,11 @@ class CMakeInstall(InstalledTree, unittest.TestCase):
         # The instance of the folder /srv/bbs/text, as systemd-escape --path names it.
         for kind in ("service", "timer"):
             os.symlink(f"sagmax@.{kind}", os.path.join(units, f"sagmax@srv-bbs-text.{kind}"))
+        return units
+
+    @needs_tools("systemd-analyze")
+    def test_service_and_timer_verify_against_the_installed_program(self):
+        units = self.staged_units()
         command = ["systemd-analyze", "verify"]
         if missing_tools("man"):
             # Documentation=man:sagmax(1) is checked with man, when there is one.
@@ -265,8 +274,42 @@ class CMakeInstall(InstalledTree, unittest.TestCase):
         # An unknown key is only a warning, so a clean verify says nothing at all.
         self.assertEqual((done.returncode, done.stderr.decode()), (0, ""))
 
+    @needs_tools("systemd-analyze")
+    def test_service_is_sandboxed_to_its_folder(self):
+        units = self.staged_units()
+        done = check_call(self, ["systemd-analyze", "security", "--offline=yes", "--man=no",
+                                 "sagmax@srv-bbs-text.service"], cwd=units)
+        report = done.stdout.decode()
+        level = re.search(r"Overall exposure level for sagmax@srv-bbs-text\.service: (\d+\.\d)",
+                          report)
+        self.assertIsNotNone(level, report)
+        self.assertLessEqual(float(level.group(1)), 4.0, report)
+        # Whatever else the score allows, the run never reaches the network, a device, or
+        # any writable place but its folder.
+        for sandbox in ("✓ RestrictAddressFamilies=~AF_(INET|INET6)", "✓ PrivateDevices=",
+                        "✓ NoNewPrivileges=", "✓ PrivateTmp=", "✓ ProtectHome=",
+                        "✓ SystemCallFilter=~@"):
+            self.assertIn(sandbox, report)
+        parser = configparser.ConfigParser(interpolation=None, strict=False)
+        parser.optionxform = str
+        parser.read(os.path.join(units, "sagmax@.service"))
+        self.assertEqual(parser["Service"]["ProtectSystem"], "strict")
+        self.assertEqual(parser["Service"]["ReadWritePaths"], "%f")
+
+    def test_service_outlasts_a_run_that_waits_for_the_lock_and_fails(self):
+        parser = configparser.ConfigParser(interpolation=None, strict=False)
+        parser.optionxform = str
+        parser.read(self.installed(DOC + "examples/sagmax@.service"))
+        timeout = re.fullmatch(r"(\d+)(s|min)", parser["Service"]["TimeoutStartSec"])
+        self.assertIsNotNone(timeout, parser["Service"]["TimeoutStartSec"])
+        seconds = int(timeout.group(1)) * (60 if timeout.group(2) == "min" else 1)
+        # The run waits up to 60 s for another run's lock, then pauses 5 s on its error;
+        # systemd must not kill it before it has said why, even on a slow card.
+        self.assertGreaterEqual(seconds, 60 + 5 + 30)
+
     def test_service_runs_once_in_the_instances_folder_with_output_to_the_journal(self):
-        parser = configparser.ConfigParser(interpolation=None, strict=True)
+        # strict=False: SystemCallFilter= comes twice, the calls allowed and those taken out.
+        parser = configparser.ConfigParser(interpolation=None, strict=False)
         parser.optionxform = str
         parser.read(self.installed(DOC + "examples/sagmax@.service"))
         service = parser["Service"]
@@ -474,6 +517,10 @@ class DebianPackage(InstalledTree, unittest.TestCase):
         setup = re.search(rb"^cp (/usr/share/sagmax/\S+(?: /usr/share/sagmax/\S+)*) (/\S+)/$",
                           scheduling, re.M)
         self.assertIsNotNone(setup, "the scheduling document has no cp line for the samples")
+        # The folder then belongs to the account that runs sagmax, or every run there fails.
+        owner = re.search(rb"^chown -R (\w+):\w+ " + re.escape(setup.group(2)) + rb"$",
+                          scheduling, re.M)
+        self.assertIsNotNone(owner, "the scheduling document does not give the folder away")
         text = root + setup.group(2).decode()
         os.makedirs(text)
         for sample in setup.group(1).decode().split():
@@ -483,6 +530,7 @@ class DebianPackage(InstalledTree, unittest.TestCase):
         run = re.search(rb"^5 0 \* \* \* cd (\S+) && (/usr/bin/sagmax) >/dev/null$", crontab, re.M)
         self.assertIsNotNone(run, "the crontab example has no line that runs sagmax")
         self.assertEqual(run.group(1), setup.group(2))
+        self.assertIn(b"crontab -e -u " + owner.group(1), crontab)
         done = subprocess.run([*EMULATOR, root + run.group(2).decode()], cwd=text,
                               stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                               stderr=subprocess.PIPE, start_new_session=True, timeout=30)
