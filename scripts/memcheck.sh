@@ -11,7 +11,7 @@ bash scripts/install-deps.sh
 
 build=build-memcheck
 echo "== build sagmax in $build"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSAGMAX_SANITIZE=OFF \
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSAGMAX_SANITIZE=OFF -DSAGMAX_WERROR=ON \
   -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target sagmax
 program="$root/$build/sagmax"
