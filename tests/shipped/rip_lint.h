@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "preview/rip_commands.h"
+
 namespace sagmax::rip_lint {
 
 inline constexpr int kMaxX = 639;
@@ -44,23 +46,8 @@ struct Report {
   std::vector<std::string> texts;       // Every `@` text, with its escapes resolved.
 };
 
-// Value of a MegaNum (base 36, digits 0-9 then A-Z), or nothing when a digit is not one of those.
-inline std::optional<int> megaNum(std::string_view digits) {
-  if (digits.empty()) return std::nullopt;
-  int value = 0;
-  for (char c : digits) {
-    int digit;
-    if (c >= '0' && c <= '9') {
-      digit = c - '0';
-    } else if (c >= 'A' && c <= 'Z') {
-      digit = c - 'A' + 10;
-    } else {
-      return std::nullopt;
-    }
-    value = value * 36 + digit;
-  }
-  return value;
-}
+// MegaNums are read as the preview reads them.
+using sagmax::megaNum;
 
 // The cell size of each text window font, and the last column and row it allows.
 struct WindowFont {
