@@ -43,11 +43,11 @@ void runSteps(Terminal& terminal, OperatorConsole& console, File& runLock) {
   screens.add("MONO screen", config.monoPath, screenText(monoScreenLines(config, entry)));
   screens.add("ANSI screen", config.ansiPath, screenText(ansiScreenLines(config, entry)));
   screens.add("RIP screen", copyDestination(config.ripCopyTail), rip.screen(entry));
+  rip.removeLeftoverBody();
   console.blankAroundCopy();
   console.blankAfterCopy();
   screens.putInPlace();
   console.showStatus();
-  rip.removeLeftoverBody();
   pollBreak();
 }
 

@@ -62,7 +62,11 @@ void RipScreenBuilder::checkJoin(const Config& config) const {
 void RipScreenBuilder::removeBody() const { remove(bodyName); }
 
 void RipScreenBuilder::removeLeftoverBody() const {
-  if (identifyPath(bodyName).exists()) removeBody();
+  if (!identifyPath(bodyName).exists()) return;
+  // Taken over first, as writing the body would: a read-only leftover on Windows, or another
+  // user's, cannot be removed as it stands.
+  createOwn(bodyName).close();
+  removeBody();
 }
 
 std::vector<std::string> ripBodyLines(const Entry& entry) {

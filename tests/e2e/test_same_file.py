@@ -262,11 +262,12 @@ LINUX_SET_UPS = [
     SetUp("ripscrn.dat read-only and another user's",
           lambda scratch: (scratch.write("ripscrn.dat", b"old\r\n"),
                            os.chmod(scratch.file("ripscrn.dat"), 0o444)),
-          "ripscrn.dat: a leftover that this user may not write; a run removes it and makes it "
-          "anew", False, unprivileged=True),
-    SetUp("the current folder closed, all screens elsewhere", folder_closed_screens_elsewhere,
-          "ripscrn.dat: error: the current folder is not writable, so a run can neither make nor "
-          "remove ripscrn.dat there; every run fails writing the RIP screen", True,
+          "ripscrn.dat: a leftover of an older run; the next good run removes it", False,
+          unprivileged=True),
+    SetUp("the current folder closed with a leftover, all screens elsewhere",
+          both(folder_closed_screens_elsewhere, lambda scratch: scratch.write("ripscrn.dat", b"old\r\n")),
+          "ripscrn.dat: error: a leftover of an older run in a current folder that is not "
+          "writable, so a run cannot remove it; every run fails before writing a screen", True,
           unprivileged=True),
     SetUp("a screen through a link that leads nowhere",
           both(make("link", "new.asc", "made.asc"), screens(monoPath="new.asc")),
