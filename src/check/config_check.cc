@@ -17,6 +17,7 @@
 #include "platform/path.h"
 #include "screens/rip_screen_builder.h"
 #include "screens/screen_destinations.h"
+#include "screens/screen_set.h"
 #include "text/line_reader.h"
 #include "text/trim.h"
 
@@ -79,6 +80,11 @@ void checkScreenPath(Place place, const ScreenLine& line, const FileIdentity& id
   if (target == ScreenTarget::kWritable) {
     report.say(place,
                intro + through + ", in the folder " + folder + ", which exists and is writable");
+    if (identity.regular && writtenInPlace(identity)) {
+      report.warning(place, quotedText(line.path) +
+                                " has more than one name (a hard link), so a run writes it in "
+                                "place, and a caller may read it half-written");
+    }
     return;
   }
   if (target == ScreenTarget::kNamedPipe) {
