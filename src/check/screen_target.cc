@@ -13,6 +13,8 @@ ScreenTarget probeScreenTarget(const std::string& path, const FileIdentity& targ
   if (target.exists()) {
     if (target.folder) return ScreenTarget::kIsAFolder;
     if (target.namedPipe) return ScreenTarget::kNamedPipe;
+    // A device (the null device, a port) is written directly, as it stands.
+    if (!target.regular) return ScreenTarget::kWritable;
     if (!inspectPath(path).writable) return ScreenTarget::kFileNotWritable;
     // Any other file is replaced by a new one made beside it, in its folder.
     if (writtenInPlace(target)) return ScreenTarget::kWritable;

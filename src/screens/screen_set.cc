@@ -38,14 +38,22 @@ void ScreenSet::add(const std::string& what, const std::string& path, std::strin
   if (!identity.known()) throw Failure("cannot open " + quoted(path), identity.reason);
   // A device may take every screen, one after another, as it always has; a file shows the
   // last one only, and two replacements of one file would share one temporary file.
+  std::string name = path;
   if (!isDevice(identity)) {
-    std::erase_if(screens_,
-                  [&](const Screen& earlier) { return sameFile(earlier.identity, identity); });
+    // The file keeps the name that the first screen of it gave (Windows stores a new file by
+    // the letter case it is made with).
+    const auto earlier = std::find_if(screens_.begin(), screens_.end(), [&](const Screen& screen) {
+      return sameFile(screen.identity, identity);
+    });
+    if (earlier != screens_.end()) {
+      name = earlier->path;
+      screens_.erase(earlier);
+    }
   }
   // A rename would replace a file that this user may not write; so the screen is opened for
   // writing first, as writing it in place would. A device is not opened before its turn.
-  if (identity.exists() && !isDevice(identity)) tryOpenForWriting(path);
-  screens_.push_back({what, path, identity, std::string(contents)});
+  if (identity.exists() && !isDevice(identity)) tryOpenForWriting(name);
+  screens_.push_back({what, name, identity, std::string(contents)});
 }
 
 void ScreenSet::putInPlace() {

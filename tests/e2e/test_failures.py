@@ -212,23 +212,23 @@ class OwnFilesGuarded(unittest.TestCase):
         self.assertTrue(after["both.scr"].startswith(b"\x1b[40m\x1b[2J"))
 
     def test_a_link_that_leads_nowhere_yet_is_caught_before_any_screen(self):
-        # The link leads nowhere; writing the MONO screen through it would make the body file,
-        # which the body would then overwrite. On Linux the guard follows it as creating a file
-        # would; Windows cannot read a Unix link that leads nowhere, so there it is caught once
-        # the screens are written.
+        # The link leads nowhere; writing the MONO screen through it would make a file at the
+        # body file's name. On Linux the guard follows it as creating a file would. Windows
+        # cannot read a Unix link that leads nowhere and sees no file there: the run writes the
+        # MONO screen by the link's own name, and no file at the body's.
         def prepare(scratch):
             os.symlink("ripscrn.dat", scratch.file("link.asc"))
             scratch.write("sagmax.cfg", config(monoPath="link.asc"))
 
         run, before, after = run_prepared(prepare)
+        if on_windows():
+            self.assertEqual((run.status, run.stderr), (0, b""))
+            self.assertNotIn("ripscrn.dat", after)
+            return
         self.assertEqual(run.status, 1)
         self.assertEqual(run.stderr, b"sagmax: the MONO screen path on line 3 of sagmax.cfg "
                                      b"leads to sagmax's own 'ripscrn.dat'\n")
-        if on_windows():
-            self.assertEqual(changes(before, after), (sorted([ANSI, "ripscrn.dat"]), []))
-            self.assertTrue(after["ripscrn.dat"].endswith(b"@PAUSE@\r\n"), "the MONO screen")
-        else:
-            self.assertEqual(after, before, "nothing is written")
+        self.assertEqual(after, before, "nothing is written")
 
     def test_a_body_file_link_is_never_followed(self):
         elsewhere = Scratch(sample=False)
