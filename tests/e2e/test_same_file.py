@@ -320,8 +320,21 @@ WINDOWS_SET_UPS = [
           'sagmax.cfg:3: MONO screen "z:sagmono.asc", in the folder "z:", which exists and is '
           "writable", False),
     SetUp("a trailing space, which Windows drops", screens(monoPath="sagmono.asc "),
-          'sagmax.cfg:3: MONO screen "sagmono.asc ", in the folder ".", which exists and is '
-          "writable", False),
+          "sagmax.cfg:3: warning: the MONO screen's name ends with a space or a dot, which the "
+          'system drops: a run writes "sagmono.asc"', False),
+    SetUp("a trailing dot, which Windows drops", screens(ripCopyTail=" sagrip.rip."),
+          "sagmax.cfg:5: warning: the RIP screen's name ends with a space or a dot, which the "
+          'system drops: a run writes "sagrip.rip"', False),
+    SetUp("the null device by its device path", screens(monoPath="\\\\.\\NUL"),
+          'sagmax.cfg:3: MONO screen "\\\\.\\NUL", in the folder "\\\\.\\", which exists '
+          "and is writable", False),
+    SetUp("the null device with a colon", screens(ansiPath="NUL:"),
+          'sagmax.cfg:4: ANSI screen "NUL:", in the folder ".", which exists and is writable',
+          False),
+    SetUp("a read-only screen", both(lambda scratch: scratch.write("sagmono.asc", b"old\r\n"),
+                                     lambda scratch: os.chmod(scratch.file("sagmono.asc"), 0o444)),
+          'sagmax.cfg:3: error: the file "sagmono.asc" exists and is not writable; every run '
+          "fails writing the MONO screen", True),
     SetUp("an alternate data stream", screens(ansiPath="sagmax.dat:extra"),
           "sagmax.cfg:4: error: the path names an alternate data stream, a hidden part of a file "
           "and no file of its own; every run fails before writing a screen", True),
