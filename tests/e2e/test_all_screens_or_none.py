@@ -6,11 +6,12 @@ import os
 import random
 import signal
 import stat
+import subprocess
 import threading
 import time
 import unittest
 
-from harness import (COMMAND, Scratch, StartedRun, config, crlf, on_windows, run_concurrently,
+from harness import (COMMAND, EMULATOR, Scratch, StartedRun, config, crlf, on_windows, run_concurrently,
                      run_program, run_without_terminal, sample_config, skip_on_windows,
                      unprivileged)
 
@@ -117,6 +118,43 @@ class FailuresChangeNoScreen(unittest.TestCase):
                 self.assertEqual(run.stderr.count(b"\n"), 1, run.stderr)
                 self.assertNotIn(b"new maxim already", run.stderr)
                 self.assertEqual(after, before)
+
+
+@unittest.skipUnless(on_windows(), "POSIX has no sharing modes: any open lets others write")
+class AScreenHeldOpen(unittest.TestCase):
+    """A MONO screen that another program holds open without letting others write it: the
+    command interpreter, while the command whose output it appends there runs."""
+
+    def test_check_calls_it_an_error_and_a_run_changes_nothing(self):
+        scratch = Scratch()
+        self.addCleanup(scratch.remove)
+        yesterdays_folder(scratch)
+        holder = subprocess.Popen([*EMULATOR, "cmd", "/c", f"ping -n 90 127.0.0.1 >> {MONO}"],
+                                  cwd=scratch.path, stdin=subprocess.DEVNULL,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(holder.wait)
+        self.addCleanup(holder.kill)
+        said = f'sagmax.cfg:3: error: the system refuses to open "{MONO}" for writing'
+        deadline = time.monotonic() + 60
+        while True:
+            done = run_program([*COMMAND, "--check"], cwd=scratch.path, capture_output=True,
+                               stdin=subprocess.DEVNULL, timeout=60)
+            report = done.stdout.decode("latin-1")
+            if said in report or time.monotonic() > deadline or holder.poll() is not None:
+                break
+            time.sleep(0.5)
+        self.assertIn(said, report)
+        self.assertEqual(done.returncode, 1, report)
+        before = scratch.listing()
+        run = run_without_terminal(scratch.path)
+        self.assertIsNone(holder.poll(), "the holder ended before the run; the case proves nothing")
+        self.assertEqual(run.status, 1, run.stderr)
+        self.assertTrue(run.stderr.startswith(f"sagmax: cannot open '{MONO}': ".encode()),
+                        run.stderr)
+        # The held screen gets only what the holder appends; nothing else changes.
+        after = scratch.listing()
+        del before[MONO], after[MONO]
+        self.assertEqual(after, before)
 
 
 class Outcome:
