@@ -124,4 +124,10 @@ if [ "$status" -ne 1 ] || ! grep -q "^sagmax failed with status 1:" "$scratch/ba
   cat "$scratch/batch.out" >&2
   exit 1
 fi
-echo "sagevent.bat passed a failure on as status 1, with its cause shown and kept in sagmax.err"
+if [ "$(tail -c 2 "$text/sagmax.err" | od -An -c | tr -d ' ')" != '\r\n' ] \
+   || [ "$(tr -d '\r' <"$text/sagmax.err" | wc -l)" -ne "$(grep -c $'\r$' "$text/sagmax.err")" ]; then
+  echo "sagevent.bat kept a sagmax.err whose lines do not all end in CR LF:" >&2
+  od -c "$text/sagmax.err" >&2
+  exit 1
+fi
+echo "sagevent.bat passed a failure on as status 1, with its cause shown and kept in sagmax.err, its lines ending in CR LF"

@@ -14,6 +14,11 @@ pushd "%TEXTDIR%"
 rem Standard error is a file here, so sagmax writes the cause of a failure into it.
 "%SAGMAX%" 2> sagmax.err
 set STATUS=%ERRORLEVEL%
+rem sagmax ends its lines with LF alone, as on every system; ECHO writes each again with
+rem the CR LF that Windows programs expect (a cause is never empty, nor begins with ";").
+if exist sagmax.tmp del sagmax.tmp
+for /f "usebackq delims=" %%L in ("sagmax.err") do echo %%L>> sagmax.tmp
+if exist sagmax.tmp move /y sagmax.tmp sagmax.err >nul
 popd
 
 if %STATUS%==0 goto done

@@ -19,17 +19,16 @@ void checkBodyFile(CheckReport& report) {
     report.error(place, std::string(failure.what()) + "; every run fails before writing a screen");
     return;
   }
-  // The body is made, and removed again, in the current folder whatever the screens' paths.
+  // Runs join the RIP screen in memory; a body file is only ever a leftover of an older
+  // version, which a run removes before it changes a screen.
+  if (!own.body.identity.exists()) return;
   if (!inspectPath(directoryOf(rip.bodyName)).writable) {
     report.error(place,
-                 "the current folder is not writable, so a run can neither make nor remove " +
-                     rip.bodyName + " there; every run fails writing the RIP screen");
+                 "a leftover of an older run in a current folder that is not writable, so a run "
+                 "cannot remove it; every run fails before writing a screen");
     return;
   }
-  if (own.body.identity.exists() && !inspectPath(rip.bodyName).writable) {
-    report.say(place,
-               "a leftover that this user may not write; a run removes it and makes it anew");
-  }
+  report.say(place, "a leftover of an older run; the next good run removes it");
 }
 
 }  // namespace sagmax

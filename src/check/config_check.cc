@@ -17,6 +17,7 @@
 #include "platform/path.h"
 #include "screens/rip_screen_builder.h"
 #include "screens/screen_destinations.h"
+#include "screens/screen_set.h"
 #include "text/line_reader.h"
 #include "text/trim.h"
 
@@ -76,9 +77,32 @@ void checkScreenPath(Place place, const ScreenLine& line, const FileIdentity& id
   const std::string folder = quotedText(screenFolder(line.path, identity));
   const std::string through =
       identity.link && !identity.exists() ? ", through a link that a run follows" : "";
+  if (target == ScreenTarget::kWritable && identity.exists() && identity.regular) {
+    // As a run does before it changes a screen: on Windows this is what finds a file that
+    // another program holds open without letting others write it.
+    try {
+      tryOpenForWriting(line.path);
+    } catch (const Failure& failure) {
+      report.say(place, intro);
+      report.error(place, "the system refuses to open " + quotedText(line.path) + " for writing (" +
+                              failure.reason() + "); every run fails writing the " + what);
+      return;
+    }
+  }
   if (target == ScreenTarget::kWritable) {
     report.say(place,
                intro + through + ", in the folder " + folder + ", which exists and is writable");
+    const std::string device = reservedDeviceOf(line.path);
+    if (!device.empty() && device != "NUL" && device != "CON") {
+      report.warning(place, quotedText(line.path) + " is the port " + device +
+                                ", not a file: a run sends the " + what +
+                                " there, and a serial port is often the board's modem line");
+    }
+    if (identity.regular && writtenInPlace(identity)) {
+      report.warning(place, quotedText(line.path) +
+                                " has more than one name (a hard link), so a run writes it in "
+                                "place, and a caller may read it half-written");
+    }
     return;
   }
   if (target == ScreenTarget::kNamedPipe) {
@@ -92,15 +116,30 @@ void checkScreenPath(Place place, const ScreenLine& line, const FileIdentity& id
       place, targetProblem(target, line.path, identity) + "; every run fails writing the " + what);
 }
 
+// Windows drops the spaces and dots at the end of a file's name, so the run writes a file by
+// another name than the line gives.
+void checkDroppedEnd(Place place, const std::string& what, const std::string& path,
+                     CheckReport& report) {
+  const std::string last = lastNameOf(path);
+  const std::string stored = storedName(last);
+  if (stored == last || stored.empty()) return;
+  report.warning(place, "the " + what +
+                            "'s name ends with a space or a dot, which the system "
+                            "drops: a run writes " +
+                            quotedText(path.substr(0, path.size() - last.size()) + stored));
+}
+
 void checkSpaces(Place place, const std::string& what, const std::string& path,
                  CheckReport& report) {
   // Where the system drops spaces at the end of a name (Windows), they do no harm there.
   const std::string kept = storedName(path);
   const bool begins = trimLeft(path) != path;
   const bool ends = trim(kept) != trimLeft(kept);
-  if (!begins && !ends) return;
-  report.warning(place, "the " + what + "'s path " + (begins ? "begins" : "ends") +
-                            " with a space, which is part of the file's name");
+  if (begins || ends) {
+    report.warning(place, "the " + what + "'s path " + (begins ? "begins" : "ends") +
+                              " with a space, which is part of the file's name");
+  }
+  checkDroppedEnd(place, what, path, report);
 }
 
 // The screen lines a run guards, each with what its path leads to, asked once.
@@ -214,6 +253,9 @@ void checkConfigLines(std::string_view fileName, const Config& config, std::stri
   checkLine(line(4), targets, 4, "ANSI screen " + quotedText(config.ansiPath), report);
   checkSpaces(line(4), "ANSI screen", config.ansiPath, report);
   checkCopyTail(line(5), config.ripCopyTail, targets, report);
+  if (targets.line(5)) {
+    checkDroppedEnd(line(5), "RIP screen", copyDestination(config.ripCopyTail), report);
+  }
   checkSharedPaths(fileName, targets, report);
 
   const std::string count = std::to_string(config.entryCount);

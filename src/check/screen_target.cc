@@ -1,6 +1,7 @@
 #include "check/screen_target.h"
 
 #include "platform/path.h"
+#include "screens/screen_set.h"
 
 namespace sagmax {
 
@@ -12,7 +13,11 @@ ScreenTarget probeScreenTarget(const std::string& path, const FileIdentity& targ
   if (target.exists()) {
     if (target.folder) return ScreenTarget::kIsAFolder;
     if (target.namedPipe) return ScreenTarget::kNamedPipe;
-    return inspectPath(path).writable ? ScreenTarget::kWritable : ScreenTarget::kFileNotWritable;
+    // A device (the null device, a port) is written directly, as it stands.
+    if (!target.regular) return ScreenTarget::kWritable;
+    if (!inspectPath(path).writable) return ScreenTarget::kFileNotWritable;
+    // Any other file is replaced by a new one made beside it, in its folder.
+    if (writtenInPlace(target)) return ScreenTarget::kWritable;
   }
   // A name or a path too long, or links in a loop: the system gives up before any folder.
   if (!target.known() && !target.missingFolder) return ScreenTarget::kUnreachable;

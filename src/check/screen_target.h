@@ -6,7 +6,8 @@
 
 namespace sagmax {
 
-// Whether a run could create or empty a screen file at a path, judged without touching it.
+// Whether a run could put a screen file at a path, judged without touching it: a new file is
+// made in the folder and renamed over the old one, except where a run writes in place.
 enum class ScreenTarget {
   kWritable,
   kFolderMissing,

@@ -64,6 +64,10 @@ File create(const std::string& name);
 // left untouched. A regular file there that cannot be opened for writing (read-only, or another
 // user's) is a leftover of the program's own: it is removed and made anew, exclusively.
 File createOwn(const std::string& name);
+// Opens an existing file for writing and closes it again, changing nothing: fails as writing
+// or replacing it would, on a read-only file, a folder or, on Windows, a file that another
+// program holds open without letting others write or delete it.
+void tryOpenForWriting(const std::string& name);
 // Deletes a file; a missing file is a failure.
 void remove(const std::string& name);
 

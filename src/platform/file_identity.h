@@ -40,6 +40,8 @@ struct FileIdentity {
   bool namedPipe = false;
   // The null device (/dev/null, NUL), where any number of screens may go.
   bool nullDevice = false;
+  // How many names the file has, when it exists and the system says; 0 when it cannot.
+  std::uint64_t hardLinks = 0;
 
   bool exists() const { return kind == Kind::kExisting; }
   bool known() const { return kind != Kind::kUnknown; }

@@ -89,6 +89,7 @@ FileIdentity identifyPath(const std::string& path) {
   identity.folder = S_ISDIR(status.st_mode);
   identity.namedPipe = S_ISFIFO(status.st_mode);
   identity.nullDevice = isNullDevice(status);
+  identity.hardLinks = static_cast<std::uint64_t>(status.st_nlink);
   return identity;
 }
 

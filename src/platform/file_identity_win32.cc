@@ -80,6 +80,7 @@ FileIdentity identifyPath(const std::string& path) {
       identity.index = indexOf(information);
       identity.folder = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
       identity.regular = !identity.folder;
+      identity.hardLinks = information.nNumberOfLinks;
     } else {
       // A device or a pipe has no index; its full name ("\\.\NUL") tells it from the others.
       identity.name = upperCase(full);

@@ -230,6 +230,19 @@ File createOwn(const std::string& name) {
   return file;
 }
 
+void tryOpenForWriting(const std::string& name) {
+  pollBreak();
+  // No O_CREAT and no O_TRUNC: only the system's answer is wanted.
+  const int descriptor = openDescriptor(name, O_WRONLY | O_NONBLOCK);
+  if (descriptor < 0) {
+    if (errno == ENXIO && isNamedPipe(name)) {
+      throw Failure("cannot open " + quoted(name), "named pipe with no reader");
+    }
+    failToOpen(name);
+  }
+  ::close(descriptor);
+}
+
 void remove(const std::string& name) {
   pollBreak();
   if (::unlink(name.c_str()) != 0) failWithErrno("cannot remove " + quoted(name));

@@ -7,7 +7,7 @@ namespace sagmax {
 void FileReplacement::write(std::string_view bytes) { file_.write(bytes.data(), bytes.size()); }
 
 void FileReplacement::finish() {
-  file_.syncToDisk();
+  if (durability_ == Durability::kOnDisk) file_.syncToDisk();
   file_.close();
 }
 

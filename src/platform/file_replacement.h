@@ -8,14 +8,21 @@
 namespace sagmax {
 
 // A file's new contents, written beside it and put in its place in one step: until commit()
-// the old file is untouched, and after it the new one is whole on the disk. A name that is a
-// link keeps its link: the file it leads to is the one replaced.
+// the old file is untouched, and after it the new one is whole (on the disk too, unless asked
+// otherwise). A name that is a link keeps its link: the file it leads to is the one replaced.
+// The new file gets the old one's permissions and, where the system lets this user give
+// them, its owner and group.
 class FileReplacement {
  public:
+  // Whether finish() and commit() wait until the file and the rename are on the disk. A file
+  // made anew on every run (a screen) needs no such wait: a power cut leaves the old one or
+  // the new one, and the next run writes it again.
+  enum class Durability { kOnDisk, kInCache };
+
   // Starts the replacement of name, which need not exist yet. The new contents go to a
   // temporary file in the folder of the file name leads to; one left there by a replacement
   // that was killed is emptied and used again.
-  explicit FileReplacement(const std::string& name);
+  explicit FileReplacement(const std::string& name, Durability durability = Durability::kOnDisk);
   FileReplacement(const FileReplacement&) = delete;
   FileReplacement& operator=(const FileReplacement&) = delete;
   // Removes the temporary file when commit() was not reached, so a failure leaves nothing.
@@ -23,8 +30,8 @@ class FileReplacement {
 
   // Appends bytes to the new contents.
   void write(std::string_view bytes);
-  // Writes the new contents out to the disk and closes the temporary file; the old file is
-  // still as it was.
+  // Closes the temporary file, once its contents are on the disk when so asked; the old file
+  // is still as it was.
   void finish();
   // Renames the finished temporary file over the old one. It waits for nothing and sees no
   // break key, so two replacements finished first are committed one right after the other.
@@ -32,8 +39,11 @@ class FileReplacement {
 
   // The temporary file's name, for tests.
   const std::string& temporaryName() const { return temporaryName_; }
+  // The file that commit() replaces: name itself, or the file its links lead to.
+  const std::string& target() const { return target_; }
 
  private:
+  Durability durability_;
   std::string target_;
   std::string temporaryName_;
   File file_;

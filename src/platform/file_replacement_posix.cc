@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/failure.h"
+#include "platform/file_identity.h"
 #include "platform/file_replacement.h"
 #include "platform/path.h"
 
@@ -15,14 +16,32 @@ namespace sagmax {
 namespace {
 
 // The file a name leads to, through every link, so the link itself stays as it is. A name
-// with nothing at it stays as given: the new file is made there.
+// with nothing at it stays as given: the new file is made there. A link that leads nowhere
+// yet leads to where writing through it would make the file.
 std::string targetOf(const std::string& name) {
   struct stat status {};
   if (::lstat(name.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return name;
   const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(name.c_str(), nullptr),
                                                              &std::free);
-  if (!resolved) failWithErrno("cannot follow the link " + quoted(name));
-  return resolved.get();
+  if (resolved) return resolved.get();
+  const int error = errno;
+  const FileIdentity identity = identifyPath(name);
+  if (error == ENOENT && identity.kind == FileIdentity::Kind::kToBeCreated) {
+    return identity.createdAt;
+  }
+  errno = error;
+  failWithErrno("cannot follow the link " + quoted(name));
+}
+
+// Gives the new file the old one's owner and group; a user who may not give the owner may
+// still give a group of theirs, and where neither is allowed the new file stays this user's.
+void takeOwnerOf(const std::string& name, const struct stat& old) {
+  if (old.st_uid == ::geteuid() && old.st_gid == ::getegid()) return;
+  if (::lchown(name.c_str(), old.st_uid, old.st_gid) == 0) return;
+  if (errno != EPERM) failWithErrno("cannot set the owner of " + quoted(name));
+  if (::lchown(name.c_str(), static_cast<uid_t>(-1), old.st_gid) != 0 && errno != EPERM) {
+    failWithErrno("cannot set the group of " + quoted(name));
+  }
 }
 
 // Flushes a folder's entries to the disk, so a rename in it survives a power cut.
@@ -41,19 +60,24 @@ void syncFolder(const std::string& folder) {
 
 }  // namespace
 
-FileReplacement::FileReplacement(const std::string& name)
-    : target_(targetOf(name)), temporaryName_(target_ + kReplacementSuffix) {
+FileReplacement::FileReplacement(const std::string& name, Durability durability)
+    : durability_(durability),
+      target_(targetOf(name)),
+      temporaryName_(target_ + kReplacementSuffix) {
   file_ = createOwn(temporaryName_);
-  // The new file keeps the old one's permissions and, where this user may give it, its owner.
+  // The owner first: giving a file away may take its set-id bits, which the mode then restores.
   struct stat old {};
-  if (::stat(target_.c_str(), &old) == 0) {
+  if (::stat(target_.c_str(), &old) != 0) return;
+  try {
+    takeOwnerOf(temporaryName_, old);
     if (::chmod(temporaryName_.c_str(), old.st_mode & 07777) != 0) {
       failWithErrno("cannot set the permissions of " + quoted(temporaryName_));
     }
-    if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
-        ::lchown(temporaryName_.c_str(), old.st_uid, old.st_gid) != 0 && errno != EPERM) {
-      failWithErrno("cannot set the owner of " + quoted(temporaryName_));
-    }
+  } catch (...) {
+    // The destructor does not run for an object that was never made.
+    file_ = File();
+    ::unlink(temporaryName_.c_str());
+    throw;
   }
 }
 
@@ -68,7 +92,7 @@ void FileReplacement::commit() {
     failWithErrno("cannot rename " + quoted(temporaryName_) + " to " + quoted(target_));
   }
   committed_ = true;
-  syncFolder(directoryOf(target_));
+  if (durability_ == Durability::kOnDisk) syncFolder(directoryOf(target_));
 }
 
 }  // namespace sagmax

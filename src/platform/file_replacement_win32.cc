@@ -31,8 +31,10 @@ std::string targetOf(const std::string& name) {
 
 }  // namespace
 
-FileReplacement::FileReplacement(const std::string& name)
-    : target_(targetOf(name)), temporaryName_(target_ + kReplacementSuffix) {
+FileReplacement::FileReplacement(const std::string& name, Durability durability)
+    : durability_(durability),
+      target_(targetOf(name)),
+      temporaryName_(target_ + kReplacementSuffix) {
   file_ = createOwn(temporaryName_);
 }
 
@@ -44,8 +46,9 @@ FileReplacement::~FileReplacement() {
 
 void FileReplacement::commit() {
   // Write-through: the rename is on the disk when the call returns.
+  const DWORD throughToDisk = durability_ == Durability::kOnDisk ? MOVEFILE_WRITE_THROUGH : 0;
   if (!::MoveFileExA(temporaryName_.c_str(), target_.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+                     MOVEFILE_REPLACE_EXISTING | throughToDisk)) {
     failWithLastError("cannot rename " + quoted(temporaryName_) + " to " + quoted(target_));
   }
   committed_ = true;

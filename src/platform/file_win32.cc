@@ -203,6 +203,21 @@ File createOwn(const std::string& name) {
   return file;
 }
 
+void tryOpenForWriting(const std::string& name) {
+  pollBreak();
+  // The read-only mark is looked at first: a write it does not stop (an administrator's, or
+  // Wine's as root) would still leave a file that MoveFileEx refuses to replace.
+  const DWORD attributes = ::GetFileAttributesA(name.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
+      (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    ::SetLastError(ERROR_ACCESS_DENIED);
+    failWithLastError("cannot open " + quoted(name));
+  }
+  // Delete access too: replacing the file needs it, and another program's handle that does
+  // not share it keeps the replacement out as surely as one that does not share writing.
+  adopt(openHandle(name, GENERIC_WRITE | DELETE, kShareAll, OPEN_EXISTING), name).close();
+}
+
 void remove(const std::string& name) {
   pollBreak();
   if (!::DeleteFileA(name.c_str())) failWithLastError("cannot remove " + quoted(name));

@@ -24,8 +24,14 @@ std::string lastNameOf(const std::string& path);
 // Windows without the dots and spaces at its end, which Win32 drops.
 std::string storedName(const std::string& lastName);
 
+// The device that a path names by a name Windows keeps for devices in every folder: "NUL",
+// "CON", "PRN", "AUX", "COM1" to "COM9" or "LPT1" to "LPT9", in any letter case, with an
+// extension, spaces or a colon after it ("nul.txt", "COM1:"), given in upper case without
+// them. Empty for any other path, and always on POSIX, where those are ordinary names.
+std::string reservedDeviceOf(const std::string& path);
 // True when a path names a part of a file rather than a file: on Windows an alternate data
-// stream ("name:stream", "name::$DATA"); never on POSIX, where ':' is a byte like another.
+// stream ("name:stream", "name::$DATA") but not a device with its colon ("COM1:"); never on
+// POSIX, where ':' is a byte like another.
 bool namesDataStream(const std::string& path);
 
 // What stands at a path, as the user running the program sees it, links followed.

@@ -11,6 +11,8 @@ std::size_t rootLengthOf(const std::string& path) { return !path.empty() && path
 
 std::string storedName(const std::string& lastName) { return lastName; }
 
+std::string reservedDeviceOf(const std::string&) { return {}; }
+
 bool namesDataStream(const std::string&) { return false; }
 
 PathFacts inspectPath(const std::string& path) {

@@ -36,8 +36,26 @@ std::string storedName(const std::string& lastName) {
   return lastName.substr(0, end);
 }
 
+std::string reservedDeviceOf(const std::string& path) {
+  std::string name = lastNameOf(path);
+  if (!name.empty() && name.back() == ':') name.pop_back();
+  name = name.substr(0, name.find('.'));
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  for (char& c : name) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  if (name == "NUL" || name == "CON" || name == "PRN" || name == "AUX") return name;
+  const bool numbered = name.size() == 4 && name[3] >= '1' && name[3] <= '9' &&
+                        (name.compare(0, 3, "COM") == 0 || name.compare(0, 3, "LPT") == 0);
+  return numbered ? name : std::string();
+}
+
 bool namesDataStream(const std::string& path) {
-  return lastNameOf(path).find(':') != std::string::npos;
+  const std::string name = lastNameOf(path);
+  const std::size_t colon = name.find(':');
+  if (colon == std::string::npos) return false;
+  // "COM1:" is the port itself, as in DOS.
+  return !(colon + 1 == name.size() && !reservedDeviceOf(path).empty());
 }
 
 PathFacts inspectPath(const std::string& path) {

@@ -16,19 +16,13 @@
 #include "screens/ansi_screen_writer.h"
 #include "screens/mono_screen_writer.h"
 #include "screens/rip_screen_builder.h"
+#include "screens/screen_file.h"
 
 namespace sagmax {
 namespace {
 
 // More digits than this name no entry any count can hold; such a number is still a number.
 constexpr std::size_t kMaxDigits = 9;
-
-// A screen file's bytes: each line ended by CR LF, as the screen writers write them.
-std::string screenBytes(const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const std::string& line : lines) bytes.append(line).append("\r\n");
-  return bytes;
-}
 
 ExitStatus fail(const std::string& cause) {
   writeStandardError("sagmax: " + cause + "\n");
@@ -69,14 +63,14 @@ PreviewScreens readScreens(std::optional<std::string_view> entryNumber) {
   picker.seedFromClock(localTimeOfDay());
   const Config config = readConfig();
   const RipScreenBuilder rip;
-  const std::string header = rip.readHeader();
+  rip.checkHeader();
   const std::string key = keyToShow(entryNumber, picker, config);
   const Entry entry = EntryFile{}.lookUp(key);
   PreviewScreens screens;
   screens.entryKey = key;
-  screens.mono = screenBytes(monoScreenLines(config, entry));
-  screens.ansi = screenBytes(ansiScreenLines(config, entry));
-  screens.rip = header + screenBytes(ripBodyLines(entry));
+  screens.mono = screenText(monoScreenLines(config, entry));
+  screens.ansi = screenText(ansiScreenLines(config, entry));
+  screens.rip = rip.screen(entry);
   screens.monoPath = config.monoPath;
   screens.ansiPath = config.ansiPath;
   screens.ripPath = copyDestination(config.ripCopyTail);

@@ -15,6 +15,8 @@
 #include "screens/mono_screen_writer.h"
 #include "screens/rip_screen_builder.h"
 #include "screens/screen_destinations.h"
+#include "screens/screen_file.h"
+#include "screens/screen_set.h"
 
 namespace sagmax {
 namespace {
@@ -22,6 +24,8 @@ namespace {
 // Opening files, reading and writing, and every console call poll the break key, so a break
 // is seen between any two operations of the run.
 // The run lock is the caller's, so that it is still held through the error exit's pause.
+// Every step that can fail comes before the first screen changes: the screens are made whole
+// beside their destinations and then renamed into place one right after another.
 void runSteps(Terminal& terminal, OperatorConsole& console, File& runLock) {
   console.clear();
   EntryPicker picker;
@@ -30,21 +34,20 @@ void runSteps(Terminal& terminal, OperatorConsole& console, File& runLock) {
   const Config config = readConfig();
   const RipScreenBuilder rip;
   checkScreenDestinations(config, rip);
+  rip.checkJoin(config);
   runLock = takeRunLock(terminal, rip.headerName);
   rip.checkHeader();
   const std::string key = picker.pick(config.entryCount);
   const Entry entry = EntryFile{}.lookUp(key);
-  writeMonoScreen(config, entry);
-  writeAnsiScreen(config, entry);
-  // Once more now that the screens exist: where a link that leads nowhere cannot be followed
-  // before it is written through (Windows), it may now lead to the body.
-  checkScreenDestinations(config, rip);
-  rip.writeBody(entry);
+  ScreenSet screens;
+  screens.add("MONO screen", config.monoPath, screenText(monoScreenLines(config, entry)));
+  screens.add("ANSI screen", config.ansiPath, screenText(ansiScreenLines(config, entry)));
+  screens.add("RIP screen", copyDestination(config.ripCopyTail), rip.screen(entry));
+  rip.removeLeftoverBody();
   console.blankAroundCopy();
-  rip.join(config);
   console.blankAfterCopy();
+  screens.putInPlace();
   console.showStatus();
-  rip.removeBody();
   pollBreak();
 }
 

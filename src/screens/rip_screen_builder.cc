@@ -15,29 +15,19 @@ namespace {
   throw Failure("cannot join the RIP screen", reason);
 }
 
-void requireHeaderLength(const std::string& name, std::int64_t length, std::int64_t expected) {
-  if (length != expected) {
-    throw Failure(quoted(name) + " is " + std::to_string(length) + " bytes, expected " +
-                      std::to_string(expected),
-                  "wrong length");
-  }
-}
-
 }  // namespace
 
 void RipScreenBuilder::checkHeader() const {
-  File header = openReadWrite(headerName);
-  requireHeaderLength(headerName, header.length(), expectedHeaderLength);
+  // Opened for reading only, as the join reads it: a header that may be written but not read
+  // (mode 0200) fails here, and a missing one is not made.
+  File header = openRead(headerName);
+  const std::int64_t length = header.length();
+  if (length != expectedHeaderLength) {
+    throw Failure(quoted(headerName) + " is " + std::to_string(length) + " bytes, expected " +
+                      std::to_string(expectedHeaderLength),
+                  "wrong length");
+  }
   header.close();
-  // The join reads the header: one that may be written but not read (mode 0200) fails here,
-  // before the first screen, rather than at the join with the screens and the body written.
-  openRead(headerName).close();
-}
-
-std::string RipScreenBuilder::readHeader() const {
-  std::string header = readWholeFile(headerName);
-  requireHeaderLength(headerName, static_cast<std::int64_t>(header.size()), expectedHeaderLength);
-  return header;
 }
 
 void RipScreenBuilder::writeBody(const Entry& entry) const {
@@ -45,7 +35,12 @@ void RipScreenBuilder::writeBody(const Entry& entry) const {
   writeLines(createOwn(bodyName), ripBodyLines(entry));
 }
 
-void RipScreenBuilder::join(const Config& config) const {
+std::string RipScreenBuilder::screen(const Entry& entry) const {
+  // Joined in memory: no body file is made on the way, so none can be left behind.
+  return readWholeFile(headerName) + screenText(ripBodyLines(entry));
+}
+
+void RipScreenBuilder::checkJoin(const Config& config) const {
   // The join copies the bytes itself rather than handing the command line to a command
   // interpreter: the tail comes from a file and must never be run as a command. The command
   // line is still formed, because its length limit belongs to the configuration's meaning.
@@ -58,20 +53,21 @@ void RipScreenBuilder::join(const Config& config) const {
   if (destination.empty()) failJoin("copy command names no destination");
   // Without its leading space the tail runs into the body's name and names no destination.
   if (tail.front() != ' ') failJoin("destination runs into " + quoted(bodyName));
-  // Creating the destination empties it, so it must not be one of the two sources.
+  // The destination is read from and written to by one join, so it must not be a source.
   const FileIdentity target = identifyPath(destination);
   if (sameFile(target, identifyPath(headerName))) failJoin("destination is " + quoted(headerName));
   if (sameFile(target, identifyPath(bodyName))) failJoin("destination is " + quoted(bodyName));
-
-  const std::string header = readWholeFile(headerName);
-  const std::string body = readWholeFile(bodyName);
-  File screen = create(destination);
-  screen.write(header.data(), header.size());
-  screen.write(body.data(), body.size());
-  screen.close();
 }
 
 void RipScreenBuilder::removeBody() const { remove(bodyName); }
+
+void RipScreenBuilder::removeLeftoverBody() const {
+  if (!identifyPath(bodyName).exists()) return;
+  // Taken over first, as writing the body would: a read-only leftover on Windows, or another
+  // user's, cannot be removed as it stands.
+  createOwn(bodyName).close();
+  removeBody();
+}
 
 std::vector<std::string> ripBodyLines(const Entry& entry) {
   const ScreenFields fields = screenFields(entry);

@@ -22,24 +22,27 @@ inline constexpr std::size_t kMaxCopyCommandLength = 124;
 struct RipScreenBuilder {
   // The RIP header file, shipped with the system and never generated.
   std::string headerName = kRunLockFileName;
-  // The temporary body file.
+  // The body file that older versions wrote on the way; a good run removes one left behind.
   std::string bodyName = "ripscrn.dat";
   // The length the header file must have.
   std::int64_t expectedHeaderLength = kExpectedHeaderLength;
 
-  // Fails unless the header file is exactly expectedHeaderLength bytes and may be read; a
-  // missing header is created empty and so fails too.
+  // Fails unless the header file is exactly expectedHeaderLength bytes and may be read. A
+  // missing header fails and stays missing.
   void checkHeader() const;
-  // The header's bytes, for a look at the screen without a run: the same length rule as
-  // checkHeader, but only read, so a missing header is not created.
-  std::string readHeader() const;
+  // Fails when the join could not put the RIP screen where config.ripCopyTail says: a copy
+  // command over its length limit, no destination, a destination that runs into the body's
+  // name, or one that is the header or the body file. Nothing is written before this passes.
+  void checkJoin(const Config& config) const;
+  // The RIP screen for entry: the header's bytes, then the body's.
+  std::string screen(const Entry& entry) const;
   // Writes the 10 body lines for entry to the body file.
   void writeBody(const Entry& entry) const;
-  // Copies the header's bytes and then the body's bytes into the destination that
-  // config.ripCopyTail names.
-  void join(const Config& config) const;
   // Deletes the body file.
   void removeBody() const;
+  // Deletes the body file if there is one; the destination checks have made sure that it is a
+  // regular file and no other file's second name.
+  void removeLeftoverBody() const;
 };
 
 // The body's 10 lines, without line ends.

@@ -16,7 +16,7 @@ struct OwnFile {
 };
 
 // The program's own files as one look at the folder finds them: the configuration, the
-// entries, the RIP header and the temporary body file.
+// entries, the RIP header and the body file that older versions left.
 struct OwnFiles {
   OwnFile config;
   OwnFile entries;
@@ -32,8 +32,8 @@ struct ScreenLine {
   std::string what;
   int line = 0;
   std::string path;
-  // The MONO and ANSI screens are written before the body, so they must not lead to it; the
-  // RIP destination naming the body fails at the join with a cause of its own.
+  // The MONO and ANSI screens must not lead to the body file's name, where a leftover is
+  // removed; the RIP destination naming it fails the join's check with a cause of its own.
   bool guardsBody = true;
 };
 

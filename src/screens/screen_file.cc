@@ -13,6 +13,12 @@ void writeLines(File file, const std::vector<std::string>& lines) {
   writer.close();
 }
 
+std::string screenText(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
 void writeScreenFile(const std::string& path, const std::vector<std::string>& lines) {
   writeLines(create(path), lines);
 }

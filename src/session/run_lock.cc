@@ -17,7 +17,8 @@ constexpr std::chrono::milliseconds kLookAgain{20};
 template <typename Now, typename SleepFor>
 File takeLock(const std::string& headerName, Terminal::Clock::duration limit, Now now,
               SleepFor sleepFor) {
-  File header = openReadWrite(headerName);
+  // Read access is enough for the lock, and a missing header is not made: it fails the run.
+  File header = openRead(headerName);
   const auto deadline = now() + limit;
   for (;;) {
     pollBreak();

@@ -17,7 +17,7 @@ inline constexpr std::chrono::seconds kRunLockWait{60};
 
 // Waits until no other run holds the lock on the header file, then takes it: the lock lasts as
 // long as the returned File, so one run at a time works in a directory and no lock file is
-// left behind. A missing header is created empty, as the header check would. Fails with
+// left behind. A missing header fails, and stays missing. Fails with
 // "another sagmax run in this directory has not finished" after limit; the break key and the
 // ending signals end the wait at once.
 File takeRunLock(Terminal& terminal, const std::string& headerName,

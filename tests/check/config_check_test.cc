@@ -82,11 +82,21 @@ TEST(ConfigCheckTest, ScreenPathsAreJudgedByTheirFolders) {
        {"MONO screen \"sagmax.dat\"",
         "error: the MONO screen would replace sagmax.dat, one of the program's own files"}},
 #ifdef _WIN32
-      // Windows drops the space when it makes the file.
+      // Windows drops the space, or the dot, when it makes the file.
       {"trailing space",
        top + "/m.asc ",
        {"MONO screen \"" + top + "/m.asc \", in the folder \"" + top +
-        "\", which exists and is writable"}},
+            "\", which exists and is writable",
+        "warning: the MONO screen's name ends with a space or a dot, which the system drops: a "
+        "run writes \"" +
+            top + "/m.asc\""}},
+      {"trailing dot",
+       top + "/m.asc.",
+       {"MONO screen \"" + top + "/m.asc.\", in the folder \"" + top +
+            "\", which exists and is writable",
+        "warning: the MONO screen's name ends with a space or a dot, which the system drops: a "
+        "run writes \"" +
+            top + "/m.asc\""}},
 #else
       {"trailing space",
        top + "/m.asc ",

@@ -38,19 +38,6 @@ class Case:
     check: typing.Optional[typing.Callable] = None
 
 
-def body_left_behind(test, before, after):
-    body = after["ripscrn.dat"]
-    test.assertEqual(len(body), BODY_LENGTH)
-    test.assertTrue(body.startswith(b"\x1b[1;37m@CLS@\r\n"))
-
-
-def header_created_empty(test, before, after):
-    test.assertEqual(after["sagmax.nfo"], b"")
-
-
-JOINED = (MONO, ANSI, "ripscrn.dat")
-AT_JOIN = BANNER + BLANKS_AROUND_COPY
-
 CASES = [
     Case("no configuration file", {"sagmax.cfg": None},
          f"cannot open 'sagmax.cfg': {NO_SUCH_FILE}"),
@@ -67,9 +54,8 @@ CASES = [
     Case("header one byte short", {"sagmax.nfo": HEADER[:-1]},
          f"'sagmax.nfo' is {len(HEADER) - 1} bytes, expected {len(HEADER)}: wrong length",
          after_good_run=True),
-    Case("header missing", {"sagmax.nfo": None},
-         f"'sagmax.nfo' is 0 bytes, expected {len(HEADER)}: wrong length",
-         written=("sagmax.nfo",), check=header_created_empty),
+    Case("header missing", {"sagmax.nfo": None}, f"cannot open 'sagmax.nfo': {NO_SUCH_FILE}",
+         after_good_run=True),
     Case("entry file missing", {"sagmax.dat": None},
          f"cannot open 'sagmax.dat': {NO_SUCH_FILE}"),
     Case("final entry with three lines after its key",
@@ -81,19 +67,19 @@ CASES = [
          "cannot read 'sagmax.dat': line too long"),
     Case("tail of 96 characters", {"sagmax.cfg": config(ripCopyTail=" " + "r" * 95)},
          "cannot join the RIP screen: copy command longer than 124 characters",
-         written=JOINED, printed=AT_JOIN, check=body_left_behind),
+         after_good_run=True),
     Case("tail of spaces only", {"sagmax.cfg": config(ripCopyTail="   ")},
          "cannot join the RIP screen: copy command names no destination",
-         written=JOINED, printed=AT_JOIN, check=body_left_behind),
+         after_good_run=True),
     Case("empty fifth line", {"sagmax.cfg": config(ripCopyTail="")},
          "cannot join the RIP screen: copy command names no destination",
-         written=JOINED, printed=AT_JOIN, check=body_left_behind),
+         after_good_run=True),
     Case("tail without its leading space", {"sagmax.cfg": config(ripCopyTail="sagrip.rip")},
          "cannot join the RIP screen: destination runs into 'ripscrn.dat'",
-         written=JOINED, printed=AT_JOIN, check=body_left_behind),
+         after_good_run=True),
     Case("destination ripscrn.dat", {"sagmax.cfg": config(ripCopyTail=" ripscrn.dat")},
          "cannot join the RIP screen: destination is 'ripscrn.dat'",
-         written=JOINED, printed=AT_JOIN, check=body_left_behind),
+         after_good_run=True),
 ]
 
 
@@ -226,23 +212,23 @@ class OwnFilesGuarded(unittest.TestCase):
         self.assertTrue(after["both.scr"].startswith(b"\x1b[40m\x1b[2J"))
 
     def test_a_link_that_leads_nowhere_yet_is_caught_before_any_screen(self):
-        # The link leads nowhere; writing the MONO screen through it would make the body file,
-        # which the body would then overwrite. On Linux the guard follows it as creating a file
-        # would; Windows cannot read a Unix link that leads nowhere, so there it is caught once
-        # the screens are written.
+        # The link leads nowhere; writing the MONO screen through it would make a file at the
+        # body file's name. On Linux the guard follows it as creating a file would. Windows
+        # cannot read a Unix link that leads nowhere and sees no file there: the run writes the
+        # MONO screen by the link's own name, and no file at the body's.
         def prepare(scratch):
             os.symlink("ripscrn.dat", scratch.file("link.asc"))
             scratch.write("sagmax.cfg", config(monoPath="link.asc"))
 
         run, before, after = run_prepared(prepare)
+        if on_windows():
+            self.assertEqual((run.status, run.stderr), (0, b""))
+            self.assertNotIn("ripscrn.dat", after)
+            return
         self.assertEqual(run.status, 1)
         self.assertEqual(run.stderr, b"sagmax: the MONO screen path on line 3 of sagmax.cfg "
                                      b"leads to sagmax's own 'ripscrn.dat'\n")
-        if on_windows():
-            self.assertEqual(changes(before, after), (sorted([ANSI, "ripscrn.dat"]), []))
-            self.assertTrue(after["ripscrn.dat"].endswith(b"@PAUSE@\r\n"), "the MONO screen")
-        else:
-            self.assertEqual(after, before, "nothing is written")
+        self.assertEqual(after, before, "nothing is written")
 
     def test_a_body_file_link_is_never_followed(self):
         elsewhere = Scratch(sample=False)
@@ -317,15 +303,9 @@ class RipDestination(ScratchTestCase):
                 self.assertEqual(len(screen), len(HEADER) + BODY_LENGTH)
                 self.assertFalse(scratch.exists("ripscrn.dat"))
 
-    def test_a_body_left_by_a_failed_run_goes_with_the_next_good_one(self):
-        self.scratch.write("sagmax.cfg", config(ripCopyTail=" " + "r" * 95))
-        failed = run_without_terminal(self.scratch.path)
-        self.assertEqual(failed.status, 1)
-        self.assertTrue(self.scratch.exists("ripscrn.dat"))
+    def test_a_body_left_by_an_older_run_goes_with_the_next_good_one(self):
         # An older, longer body must not show through the new one.
-        self.scratch.write("ripscrn.dat", self.scratch.read("ripscrn.dat") * 3)
-
-        self.scratch.write("sagmax.cfg", config())
+        self.scratch.write("ripscrn.dat", b"\x1b[1;37m@CLS@\r\n" * 100)
         good = run_without_terminal(self.scratch.path)
         self.assertEqual(good.status, 0, good.stderr)
         self.assertEqual(good.stdout,

@@ -9,7 +9,7 @@ import time
 import typing
 import unittest
 
-from harness import (BANNER, BLANKS_AROUND_COPY, COMMAND, ERROR_NOTICE, NO_SUCH_DIRECTORY, NO_SUCH_FILE,
+from harness import (BANNER, BLANKS_AFTER_COPY, BLANKS_AROUND_COPY, COMMAND, ERROR_NOTICE, NO_SUCH_DIRECTORY, NO_SUCH_FILE,
                      Scratch, StartedRun, changes, config, crlf, on_windows, run_concurrently,
                      run_prepared, run_without_terminal, sample_config, skip_on_windows,
                      system_reason, unprivileged)
@@ -19,6 +19,8 @@ MONO = SAMPLE["monoPath"]
 ANSI = SAMPLE["ansiPath"]
 RIP = SAMPLE["ripCopyTail"].strip()
 LONG_NAME = "a" * 300
+# What the console shows when the screens are being put in place.
+AT_SCREENS = BANNER + BLANKS_AROUND_COPY + BLANKS_AFTER_COPY
 
 
 @dataclasses.dataclass
@@ -126,7 +128,8 @@ class FaultTable(unittest.TestCase):
 class RefusedPaths(FaultTable):
     CASES = [
         Case("MONO screen on a full device", with_config(monoPath="/dev/full"),
-             "cannot write '/dev/full': No space left on device", needs="/dev/full",
+             "cannot write '/dev/full': No space left on device", printed=AT_SCREENS,
+             needs="/dev/full",
              not_on_windows="it has no /dev/full"),
         Case("MONO destination is a directory", make_directory_for_mono,
              "cannot open 'screens': " + system_reason("Is a directory", "Access denied.")),
@@ -135,15 +138,14 @@ class RefusedPaths(FaultTable):
                                                                "Path not found.")),
         Case("ANSI name of 300 characters", with_config(ansiPath=LONG_NAME),
              f"cannot open '{LONG_NAME}': "
-             + system_reason("File name too long", "File name is too long."), written=(MONO,)),
+             + system_reason("File name too long", "File name is too long.")),
         Case("RIP destination in a missing directory",
              with_config(ripCopyTail=" missing/sagrip.rip"),
-             f"cannot open 'missing/sagrip.rip': {NO_SUCH_DIRECTORY}",
-             written=(MONO, ANSI, "ripscrn.dat"), printed=BANNER + BLANKS_AROUND_COPY),
+             f"cannot open 'missing/sagrip.rip': {NO_SUCH_DIRECTORY}", after_good_run=True),
         Case("entry file deleted since the last run", lambda scratch: scratch.delete("sagmax.dat"),
              f"cannot open 'sagmax.dat': {NO_SUCH_FILE}", after_good_run=True),
         Case("MONO destination a named pipe no one reads", make_pipe("pipe.asc", monoPath="pipe.asc"),
-             "cannot open 'pipe.asc': named pipe with no reader",
+             "cannot open 'pipe.asc': named pipe with no reader", printed=AT_SCREENS,
              not_on_windows="it has no named pipes in the file system"),
         Case("entry file a link to /dev/zero", make_link("sagmax.dat", "/dev/zero"),
              "'sagmax.dat' is not a regular file", needs="/dev/zero",
@@ -162,11 +164,11 @@ class RefusedPaths(FaultTable):
              "'sagmax.nfo' is not a regular file", needs="/dev/null",
              not_on_windows="it has no /dev/null"),
         Case("file-size limit of 0", lambda scratch: None,
-             f"cannot write '{MONO}': File too large", written=(MONO,), prefix=NO_FILE_SIZE,
+             f"cannot write '{MONO}': File too large", printed=AT_SCREENS, prefix=NO_FILE_SIZE,
              not_on_windows="it has no file-size limit"),
         Case("file-size limit inside the MONO screen", lambda scratch: None,
-             f"cannot write '{MONO}': File too large", written=(MONO,),
-             prefix=ONE_BLOCK_FILE_SIZE, not_on_windows="it has no file-size limit"),
+             f"cannot write '{MONO}': File too large", printed=AT_SCREENS,
+             after_good_run=True, prefix=ONE_BLOCK_FILE_SIZE, not_on_windows="it has no file-size limit"),
         # The banner is the first thing written, so the run fails before any file is opened.
         Case("standard output on a full device", lambda scratch: None,
              "cannot write to standard output: No space left on device", printed=None,
@@ -191,7 +193,7 @@ class Permissions(FaultTable):
         Case("header that may be written but not read", chmod("sagmax.nfo", 0o200),
              "cannot open 'sagmax.nfo': Permission denied"),
         Case("directory closed to new files", replace_screens_and_lock_directory,
-             "cannot open 'ripscrn.dat': Permission denied", written=(MONO, ANSI)),
+             f"cannot open '{MONO}': Permission denied", printed=AT_SCREENS),
     ]
 
     def setUp(self):

@@ -305,11 +305,12 @@ LINUX_SET_UPS = [
     SetUp("ripscrn.dat read-only and another user's",
           lambda scratch: (scratch.write("ripscrn.dat", b"old\r\n"),
                            os.chmod(scratch.file("ripscrn.dat"), 0o444)),
-          "ripscrn.dat: a leftover that this user may not write; a run removes it and makes it "
-          "anew", False, unprivileged=True),
-    SetUp("the current folder closed, all screens elsewhere", folder_closed_screens_elsewhere,
-          "ripscrn.dat: error: the current folder is not writable, so a run can neither make nor "
-          "remove ripscrn.dat there; every run fails writing the RIP screen", True,
+          "ripscrn.dat: a leftover of an older run; the next good run removes it", False,
+          unprivileged=True),
+    SetUp("the current folder closed with a leftover, all screens elsewhere",
+          both(folder_closed_screens_elsewhere, lambda scratch: scratch.write("ripscrn.dat", b"old\r\n")),
+          "ripscrn.dat: error: a leftover of an older run in a current folder that is not "
+          "writable, so a run cannot remove it; every run fails before writing a screen", True,
           unprivileged=True),
     SetUp("a screen through a link that leads nowhere",
           both(make("link", "new.asc", "made.asc"), screens(monoPath="new.asc")),
@@ -362,8 +363,21 @@ WINDOWS_SET_UPS = [
           'sagmax.cfg:3: MONO screen "z:sagmono.asc", in the folder "z:", which exists and is '
           "writable", False),
     SetUp("a trailing space, which Windows drops", screens(monoPath="sagmono.asc "),
-          'sagmax.cfg:3: MONO screen "sagmono.asc ", in the folder ".", which exists and is '
-          "writable", False),
+          "sagmax.cfg:3: warning: the MONO screen's name ends with a space or a dot, which the "
+          'system drops: a run writes "sagmono.asc"', False),
+    SetUp("a trailing dot, which Windows drops", screens(ripCopyTail=" sagrip.rip."),
+          "sagmax.cfg:5: warning: the RIP screen's name ends with a space or a dot, which the "
+          'system drops: a run writes "sagrip.rip"', False),
+    SetUp("the null device by its device path", screens(monoPath="\\\\.\\NUL"),
+          'sagmax.cfg:3: MONO screen "\\\\.\\NUL", in the folder "\\\\.\\", which exists '
+          "and is writable", False),
+    SetUp("the null device with a colon", screens(ansiPath="NUL:"),
+          'sagmax.cfg:4: ANSI screen "NUL:", in the folder ".", which exists and is writable',
+          False),
+    SetUp("a read-only screen", both(lambda scratch: scratch.write("sagmono.asc", b"old\r\n"),
+                                     lambda scratch: os.chmod(scratch.file("sagmono.asc"), 0o444)),
+          'sagmax.cfg:3: error: the file "sagmono.asc" exists and is not writable; every run '
+          "fails writing the MONO screen", True),
     SetUp("an alternate data stream", screens(ansiPath="sagmax.dat:extra"),
           "sagmax.cfg:4: error: the path names an alternate data stream, a hidden part of a file "
           "and no file of its own; every run fails before writing a screen", True),

@@ -140,7 +140,9 @@ class SignalsAtATerminal(unittest.TestCase):
         self.assertEqual(run.status(), 1)
         self.assertGreaterEqual(run.seconds(), 4.9)
         self.assertTerminalGivenBack(run)
-        self.assertEqual(scratch.read("sagmono.asc"), b"")
+        # The MONO screen could not be written whole, so no screen was changed.
+        self.assertEqual([name for name in os.listdir(scratch.path) if name.startswith("sag")
+                          and not name.startswith("sagmax.")], [])
 
     def test_a_stopped_run_gives_the_terminal_back_and_takes_it_again(self):
         scratch, run = self.start(command=under_job_control("fg"))

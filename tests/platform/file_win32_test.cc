@@ -160,5 +160,45 @@ TEST_F(Win32FileTest, CreateOwnEmptiesOnlyAnOrdinaryFile) {
   EXPECT_EQ(causeOf([&] { createOwn(folder); }), quoted(folder) + " is not a regular file");
 }
 
+// A caller's program that holds a screen open decides whether a run may replace it: only one
+// that lets others write and delete it lets the run in; the read-only mark keeps it out too.
+TEST_F(Win32FileTest, TryOpenForWritingFailsWhereAReplacementWould) {
+  const std::string screen = dir_.write("sagmono.asc", "yesterday\r\n");
+  struct Case {
+    const char* holder;
+    DWORD share;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"nobody", 0, false},
+      {"a reader that shares reading only", FILE_SHARE_READ, true},
+      {"a reader that shares reading and writing", FILE_SHARE_READ | FILE_SHARE_WRITE, true},
+      {"a reader that shares everything", FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.holder);
+    HANDLE held = INVALID_HANDLE_VALUE;
+    if (c.share != 0) {
+      held = ::CreateFileA(screen.c_str(), GENERIC_READ, c.share, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+      ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    }
+    const std::string cause = causeOf([&] { tryOpenForWriting(screen); });
+    if (held != INVALID_HANDLE_VALUE) ::CloseHandle(held);
+    if (c.refused) {
+      EXPECT_EQ(cause.rfind("cannot open " + quoted(screen) + ": ", 0), 0u) << cause;
+    } else {
+      EXPECT_EQ(cause, "no failure");
+    }
+    File unchanged = openRead(screen);
+    EXPECT_EQ(readAll(unchanged), "yesterday\r\n");
+  }
+  ASSERT_TRUE(::SetFileAttributesA(screen.c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_EQ(causeOf([&] { tryOpenForWriting(screen); }),
+            "cannot open " + quoted(screen) + ": " + systemMessage(ERROR_ACCESS_DENIED));
+  ::SetFileAttributesA(screen.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 }  // namespace
 }  // namespace sagmax

@@ -66,48 +66,41 @@ TEST(RipScreenBuilder, CopyCommandLineAppendsTheTailUnchanged) {
   for (const Case& c : cases) EXPECT_EQ(copyCommandLine(c.tail), c.want);
 }
 
-// A scratch directory holding a header and a body whose bytes a careless copy would change:
-// NUL, Ctrl-Z, lone LF and CR LF.
+// A scratch directory holding a header whose bytes a careless copy would change: NUL, Ctrl-Z,
+// lone LF and CR LF.
 class RipJoinTest : public ::testing::Test {
  protected:
   void SetUp() override {
     builder_.headerName = dir_.file("sagmax.nfo");
     builder_.bodyName = dir_.file("ripscrn.dat");
     writeBytes(builder_.headerName, kHeader);
-    writeBytes(builder_.bodyName, kBody);
   }
 
-  // Runs the join for tail and expects it to fail with reason; both sources stay as they were.
+  // Checks the join for tail and expects it to fail with reason; the header stays as it was.
   void expectJoinFails(const std::string& tail, const std::string& whatFailed,
                        const std::string& reason) {
     Config config;
     config.ripCopyTail = tail;
     try {
-      builder_.join(config);
+      builder_.checkJoin(config);
       ADD_FAILURE() << "no failure";
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.whatFailed(), whatFailed);
       EXPECT_EQ(failure.reason(), reason);
     }
     EXPECT_TRUE(sameBytes(kHeader, readBytes(builder_.headerName))) << "header";
-    EXPECT_TRUE(sameBytes(kBody, readBytes(builder_.bodyName))) << "body";
   }
 
   const std::string kHeader = "!|*|header\r\n\0\x1A tail\n"s;
-  const std::string kBody = "\x1B[1;37m@CLS@\r\nbody\x1A\0 end\r\n"s;
   ScratchDir dir_;
   RipScreenBuilder builder_;
 };
 
-TEST_F(RipJoinTest, DestinationHoldsHeaderThenBody) {
-  const std::string destination = dir_.file("maxim.rip");
-  writeBytes(destination, std::string(500, 'o'));  // an older, longer screen
-  Config config;
-  config.ripCopyTail = " " + destination;
-  builder_.join(config);
-  EXPECT_TRUE(sameBytes(kHeader + kBody, readBytes(destination)));
+TEST_F(RipJoinTest, ScreenIsHeaderThenBodyAndMakesNoBodyFile) {
+  const std::string screen = builder_.screen(screen_test::kOrdinaryEntry);
+  EXPECT_TRUE(sameBytes(kHeader + readBytes(screen_test::goldenPath("ordinary.rip")), screen));
+  EXPECT_FALSE(std::filesystem::exists(builder_.bodyName));
   EXPECT_TRUE(sameBytes(kHeader, readBytes(builder_.headerName)));
-  EXPECT_TRUE(sameBytes(kBody, readBytes(builder_.bodyName)));
 }
 
 TEST_F(RipJoinTest, TailOf95CharactersIsTheLongestAccepted) {
@@ -117,8 +110,10 @@ TEST_F(RipJoinTest, TailOf95CharactersIsTheLongestAccepted) {
   ASSERT_EQ(copyCommandLine(tail).size(), 124u);
   Config config;
   config.ripCopyTail = tail;
-  builder_.join(config);
-  EXPECT_TRUE(sameBytes(kHeader + kBody, readBytes(destination)));
+  EXPECT_NO_THROW(builder_.checkJoin(config));
+  tail.push_back(' ');
+  config.ripCopyTail = tail;
+  EXPECT_THROW(builder_.checkJoin(config), Failure);
 }
 
 TEST_F(RipJoinTest, RefusedTailsJoinNothing) {
@@ -148,39 +143,29 @@ TEST_F(RipJoinTest, RefusedTailsJoinNothing) {
       {"the header by a link", " " + link, "destination is " + sagmax::quoted(builder_.headerName)},
       {"the header by another spelling", " " + dir_.file(".") + "/sagmax.nfo",
        "destination is " + sagmax::quoted(builder_.headerName)},
+      // Before the body exists, as the check runs, and after.
       {"the body", " " + builder_.bodyName, "destination is " + sagmax::quoted(builder_.bodyName)},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.label);
-    expectJoinFails(c.tail, "cannot join the RIP screen", c.reason);
-    EXPECT_FALSE(std::filesystem::exists(destination));
-    EXPECT_EQ(std::filesystem::is_symlink(link), !noSymbolicLink);
-    EXPECT_TRUE(sameBytes(kHeader, readBytes(link)));
+  for (const bool bodyThere : {false, true}) {
+    if (bodyThere) writeBytes(builder_.bodyName, "a body\r\n");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.label + (bodyThere ? ", body there" : ""));
+      expectJoinFails(c.tail, "cannot join the RIP screen", c.reason);
+      EXPECT_FALSE(std::filesystem::exists(destination));
+      EXPECT_EQ(std::filesystem::is_symlink(link), !noSymbolicLink);
+      EXPECT_TRUE(sameBytes(kHeader, readBytes(link)));
+    }
   }
-}
-
-TEST_F(RipJoinTest, DestinationInMissingDirectoryFails) {
-  const std::string destination = dir_.file("missing/maxim.rip");
-  expectJoinFails(" " + destination, "cannot open " + sagmax::quoted(destination),
-                  missingDirectoryReason());
-  EXPECT_FALSE(std::filesystem::exists(dir_.file("missing")));
-}
-
-TEST_F(RipJoinTest, MissingBodyLeavesAnOldDestinationAlone) {
-  const std::string destination = dir_.file("maxim.rip");
-  writeBytes(destination, "yesterday's screen");
-  std::filesystem::remove(builder_.bodyName);
-  Config config;
-  config.ripCopyTail = " " + destination;
-  EXPECT_THROW(builder_.join(config), Failure);
-  EXPECT_EQ(readBytes(destination), "yesterday's screen");
-  EXPECT_TRUE(sameBytes(kHeader, readBytes(builder_.headerName)));
 }
 
 TEST(RipScreenBuilder, RemoveBodyDeletesItAndFailsWhenItIsGone) {
   ScratchDir dir;
   RipScreenBuilder builder;
   builder.bodyName = dir.file("ripscrn.dat");
+  builder.writeBody(screen_test::kOrdinaryEntry);
+  builder.removeLeftoverBody();
+  EXPECT_FALSE(std::filesystem::exists(builder.bodyName));
+  EXPECT_NO_THROW(builder.removeLeftoverBody());
   builder.writeBody(screen_test::kOrdinaryEntry);
   builder.removeBody();
   EXPECT_FALSE(std::filesystem::exists(builder.bodyName));
@@ -244,12 +229,11 @@ TEST_F(CheckHeaderTest, OnlyTheExactLengthPasses) {
   }
 }
 
-TEST_F(CheckHeaderTest, MissingHeaderFailsAndStaysAsAnEmptyFile) {
+TEST_F(CheckHeaderTest, MissingHeaderFailsAndStaysMissing) {
   builder_.expectedHeaderLength = 112;
   EXPECT_EQ(check(),
-            sagmax::quoted(builder_.headerName) + " is 0 bytes, expected 112: wrong length");
-  ASSERT_TRUE(std::filesystem::is_regular_file(builder_.headerName));
-  EXPECT_EQ(std::filesystem::file_size(builder_.headerName), 0u);
+            "cannot open " + sagmax::quoted(builder_.headerName) + ": " + missingFileReason());
+  EXPECT_FALSE(std::filesystem::exists(builder_.headerName));
 }
 
 TEST_F(CheckHeaderTest, ReadOnlyHeaderIsMeasured) {

@@ -96,11 +96,10 @@ TEST_F(RunLockTest, TheBreakKeyEndsTheWait) {
   EXPECT_EQ(terminal_.sleeps, 3);
 }
 
-TEST_F(RunLockTest, AMissingHeaderIsCreatedEmptyAndLocked) {
+TEST_F(RunLockTest, AMissingHeaderFailsAndIsNotMade) {
   const std::string missing = dir_.file("none.nfo");
-  File lock = takeRunLock(terminal_, missing);
-  EXPECT_EQ(std::filesystem::file_size(missing), 0u);
-  EXPECT_FALSE(openReadWrite(missing).tryLock());
+  EXPECT_THROW(takeRunLock(terminal_, missing), Failure);
+  EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
 }  // namespace

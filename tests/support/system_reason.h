@@ -20,4 +20,13 @@ inline std::string missingDirectoryReason() {
 #endif
 }
 
+// The system's reason, as a cause gives it, for a file that does not exist.
+inline std::string missingFileReason() {
+#ifdef _WIN32
+  return systemMessage(ERROR_FILE_NOT_FOUND);
+#else
+  return std::strerror(ENOENT);
+#endif
+}
+
 }  // namespace sagmax

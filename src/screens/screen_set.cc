@@ -1,0 +1,108 @@
+#include "screens/screen_set.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/ending_signals_held.h"
+#include "platform/failure.h"
+#include "platform/file.h"
+#include "platform/file_replacement.h"
+
+namespace sagmax {
+namespace {
+
+// "the MONO screen 'sagmono.asc' and the ANSI screen 'sagans.ans'"
+std::string listOf(const std::vector<std::string>& names) {
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+    text += names[i];
+  }
+  return text;
+}
+
+// A device or a pipe: there is no file to replace.
+bool isDevice(const FileIdentity& identity) {
+  return identity.exists() && !identity.regular && !identity.folder;
+}
+
+}  // namespace
+
+bool writtenInPlace(const FileIdentity& identity) {
+  return isDevice(identity) || (identity.regular && identity.hardLinks > 1);
+}
+
+void ScreenSet::add(const std::string& what, const std::string& path, std::string_view contents) {
+  const FileIdentity identity = identifyPath(path);
+  // A folder on the way that is missing, say: nothing could be made there.
+  if (!identity.known()) throw Failure("cannot open " + quoted(path), identity.reason);
+  // A device may take every screen, one after another, as it always has; a file shows the
+  // last one only, and two replacements of one file would share one temporary file.
+  std::string name = path;
+  if (!isDevice(identity)) {
+    // The file keeps the name that the first screen of it gave (Windows stores a new file by
+    // the letter case it is made with).
+    const auto earlier = std::find_if(screens_.begin(), screens_.end(), [&](const Screen& screen) {
+      return sameFile(screen.identity, identity);
+    });
+    if (earlier != screens_.end()) {
+      name = earlier->path;
+      screens_.erase(earlier);
+    }
+  }
+  // A rename would replace a file that this user may not write; so the screen is opened for
+  // writing first, as writing it in place would. A device is not opened before its turn.
+  if (identity.exists() && !isDevice(identity)) tryOpenForWriting(name);
+  screens_.push_back({what, name, identity, std::string(contents)});
+}
+
+void ScreenSet::putInPlace() {
+  std::vector<std::string> changed;
+  const auto done = [&](const Screen& screen) {
+    // Nobody reads the null device: it is no change worth naming.
+    if (!screen.identity.nullDevice)
+      changed.push_back("the " + screen.what + " " + quoted(screen.path));
+  };
+  try {
+    for (const Screen& screen : screens_) {
+      if (!writtenInPlace(screen.identity)) continue;
+      File file = create(screen.path);
+      file.write(screen.contents.data(), screen.contents.size());
+      file.close();
+      done(screen);
+    }
+    // From the first temporary file to the last rename nothing waits on anything outside the
+    // program, so a signal to end it can wait that long: it never leaves a temporary file
+    // behind, nor some screens renamed and others not.
+    const EndingSignalsHeld held;
+    std::vector<std::unique_ptr<FileReplacement>> replacements;
+    for (const Screen& screen : screens_) {
+      if (writtenInPlace(screen.identity)) continue;
+      // The temporary file is the program's business; a cause names the screen.
+      try {
+        replacements.push_back(
+            std::make_unique<FileReplacement>(screen.path, FileReplacement::Durability::kInCache));
+      } catch (const Failure& failure) {
+        throw Failure("cannot open " + quoted(screen.path), failure.reason());
+      }
+      try {
+        replacements.back()->write(screen.contents);
+        replacements.back()->finish();
+      } catch (const Failure& failure) {
+        throw Failure("cannot write " + quoted(screen.path), failure.reason());
+      }
+    }
+    std::size_t next = 0;
+    for (const Screen& screen : screens_) {
+      if (writtenInPlace(screen.identity)) continue;
+      replacements[next++]->commit();
+      done(screen);
+    }
+  } catch (const Failure& failure) {
+    if (changed.empty()) throw;
+    throw Failure(std::string(failure.what()) + "; " + listOf(changed) +
+                  (changed.size() == 1 ? " shows" : " show") + " the new maxim already");
+  }
+}
+
+}  // namespace sagmax

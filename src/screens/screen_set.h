@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_identity.h"
+
+namespace sagmax {
+
+// The run's screens, each made whole beside its destination without changing it, then
+// renamed into place one right after another, so a caller never finds a screen half written.
+// A failure or a break before the first rename leaves every screen that is replaced as it was,
+// and no file of the set behind; one after it names the screens already changed. While the
+// screens are written and renamed, the signals that end the program wait (see
+// EndingSignalsHeld).
+class ScreenSet {
+ public:
+  // Takes one screen; what names it in causes ("MONO screen"). A screen of the same file as
+  // one taken before takes its place, as writing the two one after the other would. Fails,
+  // changing nothing, where the screen could not be put in place: a folder on its way missing,
+  // a folder at its name, a file this user may not write (a read-only screen stays as it is),
+  // or on Windows a file another program holds open.
+  void add(const std::string& what, const std::string& path, std::string_view contents);
+
+  // Writes the screens that are written in place (devices and hard links), in the order
+  // added; then writes every other screen beside its destination and renames the lot into
+  // place.
+  void putInPlace();
+
+ private:
+  struct Screen {
+    std::string what;
+    std::string path;
+    FileIdentity identity;
+    std::string contents;
+  };
+
+  std::vector<Screen> screens_;
+};
+
+// True when a screen at identity is written where it stands rather than replaced: a device or
+// a pipe, which has no file to replace, and a file with more than one name (a hard link),
+// whose other names must show the new screen too.
+bool writtenInPlace(const FileIdentity& identity);
+
+}  // namespace sagmax
