@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "import/code_page_437_conversion.h"
+#include "import/code_page_conversion.h"
 #include "input/key_line.h"
 
 namespace sagmax {
@@ -96,13 +96,15 @@ const char* skipReasonText(SkipReason reason) {
       return "attribution too long";
     case SkipReason::kReadsAsKey:
       return "a line reads as a key";
+    case SkipReason::kLacksForm:
+      return "characters the code page lacks";
     case SkipReason::kNoNumberLeft:
       return "no number left";
   }
   return "";
 }
 
-ShapedMaxim shapeMaxim(const SourceEntry& quote) {
+ShapedMaxim shapeMaxim(const SourceEntry& quote, CodePage page) {
   ShapedMaxim shaped;
   const auto skip = [&](SkipReason reason) {
     shaped.reason = reason;
@@ -131,16 +133,23 @@ ShapedMaxim shapeMaxim(const SourceEntry& quote) {
     if (lines[k].empty() || lines[k].front() != U' ' || isBlank(lines[k])) break;
   }
 
+  std::optional<char32_t> lacking;
+  const auto convert = [&](std::u32string_view characters) {
+    ConvertedText converted = toCodePage(characters, page);
+    if (!lacking) lacking = converted.lacking;
+    return collapseSpaces(converted.bytes);
+  };
   std::vector<std::string> textLines;
   for (std::size_t i = begin; i < textEnd; ++i) {
-    const ConvertedText converted = toCodePage437(lines[i]);
-    shaped.unmapped += converted.unmapped;
-    std::string line = collapseSpaces(converted.bytes);
+    std::string line = convert(lines[i]);
     if (!line.empty()) textLines.push_back(std::move(line));
   }
-  const ConvertedText attribution = toCodePage437(attributionText);
-  shaped.unmapped += attribution.unmapped;
+  const std::string attribution = convert(attributionText);
 
+  if (lacking) {
+    shaped.lacking = *lacking;
+    return skip(SkipReason::kLacksForm);
+  }
   if (textLines.empty()) return skip(SkipReason::kEmpty);
   const bool keepsItsLines =
       textLines.size() <= 3 && std::all_of(textLines.begin(), textLines.end(),
@@ -150,7 +159,7 @@ ShapedMaxim shapeMaxim(const SourceEntry& quote) {
     if (!wrapped || wrapped->size() > 3) return skip(SkipReason::kTooLong);
     textLines = std::move(*wrapped);
   }
-  const std::optional<std::string> name = cutAttribution(collapseSpaces(attribution.bytes));
+  const std::optional<std::string> name = cutAttribution(attribution);
   if (!name) return skip(SkipReason::kAttributionTooLong);
 
   textLines.resize(3);

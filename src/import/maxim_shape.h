@@ -7,6 +7,7 @@
 
 #include "import/fortune_reader.h"
 #include "input/entry.h"
+#include "text/code_page.h"
 
 namespace sagmax {
 
@@ -24,6 +25,8 @@ enum class SkipReason {
   kAttributionTooLong,
   // A line that would read as a key line ("17:"), which a run would take for an entry's start.
   kReadsAsKey,
+  // A character the board's code page has no form for, not even without its accents.
+  kLacksForm,
   // The entry file has no number left for it: a run picks no entry past 32767.
   kNoNumberLeft,
 };
@@ -31,13 +34,13 @@ enum class SkipReason {
 // How the report names a reason: "too long for three lines", say.
 const char* skipReasonText(SkipReason reason);
 
-// A quote shaped into an entry's three text lines and attribution, in code page 437, or the
-// reason it cannot be one.
+// A quote shaped into an entry's three text lines and attribution, in the board's code page,
+// or the reason it cannot be one.
 struct ShapedMaxim {
   std::optional<Entry> entry;
   SkipReason reason = SkipReason::kEmpty;
-  // Characters that code page 437 has no form for and that became "?".
-  std::size_t unmapped = 0;
+  // With kLacksForm, the first character the code page has no form for.
+  char32_t lacking = 0;
 };
 
 // Shapes a quote. The attribution is the last line when it begins, after spaces, with "--",
@@ -46,6 +49,6 @@ struct ShapedMaxim {
 // three and each fits in 55 columns; otherwise it is wrapped anew at word boundaries. Runs of
 // spaces become one space. An attribution longer than 23 columns is cut before " (", ", " or
 // ". " where the longest part that fits ends.
-ShapedMaxim shapeMaxim(const SourceEntry& quote);
+ShapedMaxim shapeMaxim(const SourceEntry& quote, CodePage page = CodePage::k437);
 
 }  // namespace sagmax

@@ -1,6 +1,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,7 @@
 #include "platform/terminal.h"
 #include "platform/usage_ending.h"
 #include "run/run_sequence.h"
+#include "text/code_page.h"
 
 namespace {
 
@@ -74,16 +76,48 @@ int check() {
   return report.errors() == 0 ? sagmax::ExitSuccess : sagmax::ExitFailure;
 }
 
+// The board's code page from "--code-page N" (or "--code-page=N") at argv[i], which is moved
+// past the number; nothing when argv[i] is not that option, and a cause when N is not one of
+// the code pages.
+struct CodePageOption {
+  bool given = false;
+  std::optional<sagmax::CodePage> page;
+};
+
+CodePageOption codePageOption(int argc, char** argv, int& i) {
+  const std::string_view argument = argv[i];
+  std::string_view number;
+  if (argument == "--code-page") {
+    if (i + 1 >= argc) return {true, std::nullopt};
+    number = argv[++i];
+  } else if (argument.starts_with("--code-page=")) {
+    number = argument.substr(std::string_view("--code-page=").size());
+  } else {
+    return {};
+  }
+  return {true, sagmax::codePageNamed(number)};
+}
+
+int badCodePage() {
+  sagmax::writeStandardError("sagmax: --code-page takes 437, 850, 852, 865 or 866\n");
+  return sagmax::ExitFailure;
+}
+
 // sagmax --import: every argument but the import's own options names a source.
 int import(int argc, char** argv) {
   sagmax::ImportOptions options;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == "--import") continue;
-    if (argument == "--dry-run") {
+    if (const CodePageOption option = codePageOption(argc, argv, i); option.given) {
+      if (!option.page) return badCodePage();
+      options.codePage = *option.page;
+    } else if (argument == "--dry-run") {
       options.dryRun = true;
     } else if (argument == "--verbose") {
       options.verbose = true;
+    } else if (argument == "--rot13") {
+      options.rot13 = true;
     } else {
       options.sources.emplace_back(argument);
     }

@@ -106,12 +106,20 @@ TEST(MaximShape, SkipsWhatCannotBeAnEntry) {
   }
 }
 
-TEST(MaximShape, CountsCharactersWithoutACodePage437Form) {
-  const ShapedMaxim got = shape("Smile \u263A\n-- \u4E2D");
-  ASSERT_TRUE(got.entry);
-  EXPECT_EQ(got.entry->text1, "Smile ?");
-  EXPECT_EQ(got.entry->attribution, "?");
-  EXPECT_EQ(got.unmapped, 2u);
+TEST(MaximShape, StoresNoCharacterTheCodePageLacks) {
+  // A symbol in the text or the attribution, or a script the code page lacks, skips the quote.
+  for (const std::string quote : {"Smile \u263A\n-- Anon", "Smile\n-- \u4E2D",
+                                  "\u041C\u0438\u0440 \u0442\u0440\u0443\u0434"}) {
+    const ShapedMaxim got = shape(quote);
+    EXPECT_FALSE(got.entry) << quote;
+    EXPECT_EQ(got.reason, SkipReason::kLacksForm) << quote;
+  }
+  // The same Russian quote is stored for a board on code page 866.
+  const ShapedMaxim russian = shapeMaxim(
+      SourceEntry{1, readSourceText("\u041C\u0438\u0440 \u0442\u0440\u0443\u0434").lines},
+      CodePage::k866);
+  ASSERT_TRUE(russian.entry);
+  EXPECT_EQ(russian.entry->text1, "\x8C\xA8\xE0 \xE2\xE0\xE3\xA4");
 }
 
 }  // namespace
