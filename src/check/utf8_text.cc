@@ -3,7 +3,6 @@
 #include <cstddef>
 
 #include "check/check_report.h"
-#include "text/code_page_437.h"
 #include "text/utf8.h"
 
 namespace sagmax {
@@ -19,6 +18,13 @@ bool readsAsUtf8(std::string_view text) {
   return multiByte;
 }
 
-std::string shownToCallers(std::string_view bytes) { return quotedText(utf8From437(bytes)); }
+std::string shownToCallers(std::string_view bytes, CodePage page) {
+  return quotedText(utf8From(page, bytes));
+}
+
+std::string saveInCodePageAdvice(CodePage page) {
+  const std::string number = std::to_string(static_cast<int>(page));
+  return "save the file in code page " + number + " (iconv -f UTF-8 -t CP" + number + "//TRANSLIT)";
+}
 
 }  // namespace sagmax

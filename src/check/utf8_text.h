@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/code_page.h"
+
 namespace sagmax {
 
 // True when text is most likely UTF-8 rather than code page 437: it holds at least one
@@ -12,9 +14,13 @@ namespace sagmax {
 // uncommon, so a single malformed byte is taken as proof of code page 437.
 bool readsAsUtf8(std::string_view text);
 
-// Bytes from a file as a caller's terminal shows them, in UTF-8 for the operator's terminal,
-// in double quotes and with control bytes written as \xNN: "Caf├⌐" for the UTF-8 bytes of
-// "Café".
-std::string shownToCallers(std::string_view bytes);
+// Bytes from a file as a caller's terminal shows them in a code page, in UTF-8 for the
+// operator's terminal, in double quotes and with control bytes written as \xNN: "Caf├⌐" for
+// the UTF-8 bytes of "Café" in code page 437.
+std::string shownToCallers(std::string_view bytes, CodePage page);
+
+// What to do about a file saved in UTF-8: "save the file in code page 437 (iconv -f UTF-8 -t
+// CP437//TRANSLIT)".
+std::string saveInCodePageAdvice(CodePage page);
 
 }  // namespace sagmax

@@ -17,8 +17,8 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: sagmax [--check | --help | --version]\n"
-    "       sagmax --import [--dry-run] [--verbose] FILE...\n"
+    "Usage: sagmax [--check [--code-page N] | --help | --version]\n"
+    "       sagmax --import [--code-page N] [--rot13] [--dry-run] [--verbose] FILE...\n"
     "Picks one maxim at random from sagmax.dat and writes it into the MONO, ANSI and RIP\n"
     "screens that sagmax.cfg names. Both files, and the RIP header sagmax.nfo, are read\n"
     "from the current directory: run it from the BBS's text directory.\n"
@@ -28,10 +28,19 @@ constexpr std::string_view kUsage =
     "             (a pick whose run fails or shows other lines than written under its\n"
     "             key); a warning is what works now but is likely unintended\n"
     "  --import   add the quotes in FILE... (fortune files, or paragraphs; - reads\n"
-    "             standard input) to sagmax.dat as numbered entries in code page 437,\n"
-    "             and make line 6 of sagmax.cfg the new highest number\n"
+    "             standard input) to sagmax.dat as numbered entries in the board's\n"
+    "             code page, and make line 6 of sagmax.cfg the new highest number;\n"
+    "             a file that is not text is named and skipped\n"
+    "  --code-page N\n"
+    "             with --import or --check: the code page callers see: 437 (the\n"
+    "             default, English), 850 (Western Europe), 852 (Central Europe),\n"
+    "             865 (Nordic) or 866 (Cyrillic); an imported quote with letters\n"
+    "             it lacks is skipped, accents apart\n"
+    "  --rot13    with --import: decode the quotes from ROT13 (a fortune file whose\n"
+    "             strfile index says it is rotated is decoded anyway)\n"
     "  --dry-run  with --import: print the report and write nothing\n"
-    "  --verbose  with --import: list every quote not added, by file:line\n"
+    "  --verbose  with --import: list every quote not added, by file:line, with its\n"
+    "             first words\n"
     "  --help     show this text and exit\n"
     "  --version  show the version and exit\n"
     "\n";
@@ -44,36 +53,6 @@ int answer(std::string_view text) {
   if (sagmax::writeStandardOutput(text)) return sagmax::ExitSuccess;
   sagmax::writeStandardError("sagmax: cannot write to standard output\n");
   return sagmax::ExitFailure;
-}
-
-// Prints the report of sagmax --check as it comes, a buffer at a time, so a huge entry file's
-// findings need no memory; the status says whether any error was found.
-int check() {
-  constexpr std::size_t kFlushAt = 64 * 1024;
-  std::string pending;
-  bool written = true;
-  auto flush = [&] {
-    written = sagmax::writeStandardOutput(pending) && written;
-    pending.clear();
-  };
-  sagmax::CheckReport report([&](std::string_view line) {
-    pending.append(line).push_back('\n');
-    if (pending.size() >= kFlushAt) flush();
-  });
-  try {
-    sagmax::checkFiles(report);
-  } catch (const std::exception& error) {
-    // Every failure to read a file is a finding; this is running out of memory, say.
-    flush();
-    sagmax::writeStandardError("sagmax: internal error: " + std::string(error.what()) + "\n");
-    return sagmax::ExitFailure;
-  }
-  flush();
-  if (!written) {
-    sagmax::writeStandardError("sagmax: cannot write to standard output\n");
-    return sagmax::ExitFailure;
-  }
-  return report.errors() == 0 ? sagmax::ExitSuccess : sagmax::ExitFailure;
 }
 
 // The board's code page from "--code-page N" (or "--code-page=N") at argv[i], which is moved
@@ -101,6 +80,45 @@ CodePageOption codePageOption(int argc, char** argv, int& i) {
 int badCodePage() {
   sagmax::writeStandardError("sagmax: --code-page takes 437, 850, 852, 865 or 866\n");
   return sagmax::ExitFailure;
+}
+
+// Prints the report of sagmax --check as it comes, a buffer at a time, so a huge entry file's
+// findings need no memory; the status says whether any error was found. --code-page N shows
+// lines as that code page's callers see them.
+int check(int argc, char** argv) {
+  std::optional<sagmax::CodePage> callersCodePage;
+  for (int i = 1; i < argc; ++i) {
+    if (const CodePageOption option = codePageOption(argc, argv, i); option.given) {
+      if (!option.page) return badCodePage();
+      callersCodePage = option.page;
+    }
+  }
+  constexpr std::size_t kFlushAt = 64 * 1024;
+  std::string pending;
+  bool written = true;
+  auto flush = [&] {
+    written = sagmax::writeStandardOutput(pending) && written;
+    pending.clear();
+  };
+  sagmax::CheckReport report([&](std::string_view line) {
+    pending.append(line).push_back('\n');
+    if (pending.size() >= kFlushAt) flush();
+  });
+  if (callersCodePage) report.setCallersCodePage(*callersCodePage);
+  try {
+    sagmax::checkFiles(report);
+  } catch (const std::exception& error) {
+    // Every failure to read a file is a finding; this is running out of memory, say.
+    flush();
+    sagmax::writeStandardError("sagmax: internal error: " + std::string(error.what()) + "\n");
+    return sagmax::ExitFailure;
+  }
+  flush();
+  if (!written) {
+    sagmax::writeStandardError("sagmax: cannot write to standard output\n");
+    return sagmax::ExitFailure;
+  }
+  return report.errors() == 0 ? sagmax::ExitSuccess : sagmax::ExitFailure;
 }
 
 // sagmax --import: every argument but the import's own options names a source.
@@ -136,7 +154,7 @@ int main(int argc, char** argv) {
   // Before any file is opened, so that no file of the run can take a standard stream's place.
   if (!sagmax::openClosedStandardStreams()) return sagmax::ExitFailure;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--check") == 0) return check();
+    if (std::strcmp(argv[i], "--check") == 0) return check(argc, argv);
     if (std::strcmp(argv[i], "--import") == 0) return import(argc, argv);
     if (std::strcmp(argv[i], "--help") == 0) {
       return answer(std::string(kUsage).append(sagmax::usageEnding()));

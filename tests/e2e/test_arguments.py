@@ -9,7 +9,7 @@ import unittest
 
 from harness import NO_SUCH_FILE, ScratchTestCase, command, on_windows, run_program, skip_on_windows
 
-USAGE_FIRST_LINE = b"Usage: sagmax [--check | --help | --version]\n"
+USAGE_FIRST_LINE = b"Usage: sagmax [--check [--code-page N] | --help | --version]\n"
 VERSION = b"sagmax 1.1\n"
 
 # The sample configuration names these screens; their sizes follow from its 17-byte system name
