@@ -110,7 +110,7 @@ class EmptyDirectory(ScratchTestCase):
         self.assertEqual(output, b"sagmax 1.1\r\n")
         status, output = run_on_pseudo_terminal(self.scratch.path, "--help")
         self.assertEqual(status, 0)
-        self.assertTrue(output.startswith(b"Usage: sagmax [--check | --help | --version]\r\n"),
+        self.assertTrue(output.startswith(USAGE_FIRST_LINE.replace(b"\n", b"\r\n")),
                         output)
         self.assertNotIn(b"\x1b", output)
         self.assertEqual(self.scratch.listing(), {})
