@@ -53,6 +53,10 @@ ImportPlan planImport(const MaximFile& existing, const std::vector<ImportSource>
   int next = std::max(existing.highestKey, 0) + 1;
   for (const ImportSource& source : sources) {
     pollBreak();
+    if (source.folder) {
+      plan.notes.push_back(source.name + ": a folder; nothing taken from it");
+      continue;
+    }
     if (const std::optional<std::string> notText = whyNotText(source.bytes)) {
       plan.notes.push_back(source.name + ": not text (" + *notText + "); nothing taken from it");
       continue;

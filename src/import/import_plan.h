@@ -17,6 +17,8 @@ struct ImportSource {
   std::string bytes;
   // The quotes are stored in ROT13, as strfile -x leaves a collection.
   bool rotated = false;
+  // The name is a folder's, as a shell's * gives among the files, and there are no bytes.
+  bool folder = false;
 };
 
 // The number of skip reasons, for counting by reason.

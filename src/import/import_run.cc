@@ -41,10 +41,15 @@ bool indexSaysRotated(const std::string& name) {
 }
 
 // Every source is read before anything is written, so one that cannot be read changes nothing.
+// A folder among them, as a shell's * brings, is only named in the report.
 std::vector<ImportSource> readSources(const ImportOptions& options) {
   std::vector<ImportSource> sources;
   for (const std::string& name : options.sources) {
     const bool standardInput = name == kStandardInputName;
+    if (!standardInput && inspectPath(name).isFolder) {
+      sources.push_back(ImportSource{name, "", false, true});
+      continue;
+    }
     sources.push_back(ImportSource{name, standardInput ? readStandardInput() : readWholeFile(name),
                                    options.rot13 || (!standardInput && indexSaysRotated(name))});
   }

@@ -90,7 +90,8 @@ bool isLetter(char32_t c) {
 }
 
 // True when the lines are a drawing rather than prose: at least two of them, and mostly not
-// letters, or laid out in columns by runs of spaces inside most of them.
+// letters, or laid out in columns by runs of spaces inside two or more and most of them (one
+// gap is a sentence's end set wide, not a layout).
 bool isDrawing(const std::vector<std::u32string>& lines) {
   std::size_t drawn = 0;
   std::size_t letters = 0;
@@ -107,7 +108,7 @@ bool isDrawing(const std::vector<std::u32string>& lines) {
     }
     if (text.find(std::u32string(kLayoutGap, U' ')) != std::u32string_view::npos) ++laidOut;
   }
-  return drawn >= 2 && (letters * 2 < marks || laidOut * 2 >= drawn);
+  return drawn >= 2 && (letters * 2 < marks || (laidOut >= 2 && laidOut * 2 >= drawn));
 }
 
 // A drawing's lines as they stand, less the indentation they all share and the spaces after
