@@ -13,6 +13,7 @@ import tempfile
 import time
 import unittest
 import fcntl
+import codecs
 
 from harness import (CRLF, IN_CI, NO_SUCH_FILE, ScratchTestCase, command, config, crlf,
                      needs_tools, on_windows, run_program, skip_on_windows, unprivileged)
@@ -33,6 +34,47 @@ def fortune_collections():
             raise AssertionError("fortunes-min is not installed; scripts/install-deps.sh does it")
         raise unittest.SkipTest("fortunes-min is not installed")
     return names
+
+
+def collection(folder, package):
+    """The regular files of a fortune folder, text and strfile indexes alike."""
+    names = sorted(path for path in glob.glob(os.path.join(FORTUNES, folder, "*"))
+                   if os.path.isfile(path) and not os.path.islink(path))
+    if not names:
+        if IN_CI:
+            raise AssertionError(f"{package} is not installed; scripts/install-deps.sh does it")
+        raise unittest.SkipTest(f"{package} is not installed")
+    return names
+
+
+def kept_as_written(path, page, rot13=False):
+    """The quotes of a fortune file that an import must store line for line, as iconv converts
+    them: one to three lines of plain prose that fit, with no attribution, no note, nothing
+    the code page lacks and nothing to clean. Each as the entry's four lines."""
+    with open(path, "rb") as f:
+        text = f.read().decode("utf-8")
+    if rot13:
+        text = codecs.encode(text, "rot13")
+    kept = []
+    for quote in text.replace("\r\n", "\n").split("\n%\n"):
+        lines = quote.strip("\n").split("\n")
+        if not 1 <= len(lines) <= 3 or any(
+                not line or len(line) > 55 or line != line.strip() or "  " in line
+                or not line.isprintable() or line.startswith(("--", "~", "\u2014", "%"))
+                or re.match(r"\d+:", line) for line in lines):
+            continue
+        if lines[-1].endswith((")", "]")):
+            continue
+        marks = [c for c in "".join(lines) if c != " "]
+        if sum(c.isalpha() for c in marks) * 2 < len(marks):
+            continue
+        done = subprocess.run(["iconv", "-f", "UTF-8", "-t", "CP" + page],
+                              input="\n".join(lines).encode(), capture_output=True)
+        if done.returncode != 0:
+            continue
+        converted = done.stdout.split(b"\n")
+        kept.append(converted + [b""] * (3 - len(converted)) + [b""])
+    return kept
 
 
 def quotes_in(path):
@@ -177,24 +219,33 @@ class ImportsDebiansFortunes(ImportTestCase):
 @needs_tools("iconv")
 class ConvertsAsIconvDoes(ImportTestCase):
     def test_every_character_of_the_code_page_becomes_its_byte(self):
+        for page in ("437", "850", "852", "865", "866"):
+            with self.subTest(page):
+                self.every_character_becomes_its_byte(page)
+
+    def every_character_becomes_its_byte(self, page):
         characters = {}
         for byte in range(0x80, 0x100):
-            done = subprocess.run(["iconv", "-f", "CP437", "-t", "UTF-8"], input=bytes([byte]),
+            done = subprocess.run(["iconv", "-f", "CP" + page, "-t", "UTF-8"], input=bytes([byte]),
                                   capture_output=True, check=True)
             characters[byte] = done.stdout
-        # The no-break space (FF) is the one character made a plain space on purpose: on a
-        # caller's screen byte FF is a blank that does not break a line.
+        # The no-break space (FF) is made a plain space on purpose: on a caller's screen byte FF
+        # is a blank that does not break a line. A soft hyphen (F0 in 850 and 852) shows
+        # nothing where a line does not break, so it is dropped as the other invisible
+        # characters are.
         del characters[0xFF]
+        characters = {byte: character for byte, character in characters.items()
+                      if character != "\u00ad".encode()}
         source = b"".join(b"%02X " % byte + character + b"\n%\n"
                           for byte, character in characters.items())
-        self.scratch.write("cp437.txt", source)
+        self.scratch.write("cp.txt", source)
         self.scratch.delete("sagmax.dat")
-        done = self.import_("cp437.txt")
+        done = self.import_("--code-page", page, "cp.txt")
         self.assertEqual(done.returncode, 0, done.stderr)
         entries = entries_of(self.scratch.read("sagmax.dat"))
-        self.assertEqual(len(entries), len(characters))
+        self.assertEqual(len(entries), len(characters), done.stdout)
         for number, (byte, character) in enumerate(characters.items(), start=1):
-            want = subprocess.run(["iconv", "-f", "UTF-8", "-t", "CP437"], input=character,
+            want = subprocess.run(["iconv", "-f", "UTF-8", "-t", "CP" + page], input=character,
                                   capture_output=True, check=True).stdout
             self.assertEqual(entries[number][0], b"%02X " % byte + want)
 
@@ -209,6 +260,70 @@ class ConvertsAsIconvDoes(ImportTestCase):
         self.assertEqual(self.scratch.read("sagmax.dat"),
                          crlf("1:", "\"Caf\x82 - na\x8bve...\"", "", "", "Ren\x82 Fran\x87ois",
                               "", "2:", "Se\xa4or \xa8qu\x82?", "", "", ""))
+
+
+@needs_tools("iconv")
+class ImportsOtherCollections(ImportTestCase):
+    """Debian's Russian fortunes, and its Spanish offensive ones, rotated as strfile -x leaves
+    them, against their sources."""
+
+    def copy(self, paths):
+        for path in paths:
+            shutil.copy(path, self.scratch.path)
+        return [os.path.basename(path) for path in paths]
+
+    def assert_sample_stored(self, names, page, rot13=False):
+        entries = [line for line in entries_of(self.scratch.read("sagmax.dat")).values()]
+        sample = [quote for name in names if not name.endswith(".dat")
+                  for quote in kept_as_written(self.scratch.file(name), page, rot13)]
+        self.assertGreater(len(sample), 100)
+        missing = [quote for quote in sample if quote not in entries]
+        self.assertEqual(missing, [], f"{len(missing)} of {len(sample)}")
+
+    def test_a_cyrillic_collection_on_a_cyrillic_board_and_on_another(self):
+        names = self.copy(collection("ru", "fortunes-ru"))
+        texts = [name for name in names if not name.endswith(".dat")]
+        indexes = len(names) - len(texts)
+        quotes = sum(quotes_in(self.scratch.file(name)) for name in texts)
+
+        other = self.import_("--dry-run", *names)
+        self.assertEqual((other.returncode, other.stderr), (0, b""))
+        counts = counts_of(other.stdout)
+        self.assertEqual(counts["read"], quotes)
+        # Nearly every quote is Russian, and none is stored as question marks.
+        self.assertIn(b"Cyrillic: needs --code-page 866", other.stdout)
+        self.assertLess(counts["added"], quotes // 100)
+
+        done = self.import_("--code-page", "866", *names)
+        self.assertEqual((done.returncode, done.stderr), (0, b""))
+        self.assertEqual(done.stdout.count(b": not text (a strfile index); nothing taken from it\n"),
+                         indexes)
+        counts = counts_of(done.stdout)
+        self.assertEqual(counts["read"], quotes)
+        self.assertEqual(counts["added"] + counts["skipped"] + counts["present"], quotes)
+        self.assertGreater(counts["added"], quotes // 3)
+        self.assertNotIn(b"Cyrillic: needs", done.stdout)
+        self.assert_sample_stored(names, "866")
+
+    def test_a_rotated_collection_is_decoded_by_its_index_or_when_asked(self):
+        names = self.copy(collection(os.path.join("off", "es", "off"), "fortunes-es-off"))
+        indexed = self.import_("--code-page", "850", *names)
+        self.assertEqual((indexed.returncode, indexed.stderr), (0, b""))
+        self.assert_sample_stored(names, "850", rot13=True)
+        with_index = self.scratch.read("sagmax.dat")
+
+        # The same files without their indexes come in decoded only with --rot13.
+        self.scratch.delete("sagmax.dat")
+        texts = [name for name in names if not name.endswith(".dat")]
+        for name in names:
+            if name.endswith(".dat"):
+                self.scratch.delete(name)
+        asked = self.import_("--code-page", "850", "--rot13", *texts)
+        self.assertEqual((asked.returncode, asked.stderr), (0, b""))
+        self.assertEqual(entries_of(self.scratch.read("sagmax.dat")).values().__len__(),
+                         counts_of(asked.stdout)["added"])
+        self.assertEqual(list(entries_of(self.scratch.read("sagmax.dat")).values()),
+                         list(entries_of(with_index).values())[81:])
 
 
 class ImportFailures(ImportTestCase):
