@@ -11,6 +11,7 @@ import signal
 import subprocess
 import tempfile
 import time
+import unicodedata
 import unittest
 import fcntl
 import codecs
@@ -220,10 +221,13 @@ class ImportsDebiansFortunes(ImportTestCase):
 class ConvertsAsIconvDoes(ImportTestCase):
     def test_every_character_of_the_code_page_becomes_its_byte(self):
         for page in ("437", "850", "852", "865", "866"):
-            with self.subTest(page):
-                self.every_character_becomes_its_byte(page)
+            for form in ("NFC", "NFD"):
+                with self.subTest(page=page, form=form):
+                    self.every_character_becomes_its_byte(page, form)
 
-    def every_character_becomes_its_byte(self, page):
+    def every_character_becomes_its_byte(self, page, form):
+        """Written decomposed (NFD: a base letter and its combining accents, as Python's
+        unicodedata has them), each letter still becomes its one byte."""
         characters = {}
         for byte in range(0x80, 0x100):
             done = subprocess.run(["iconv", "-f", "CP" + page, "-t", "UTF-8"], input=bytes([byte]),
@@ -236,7 +240,8 @@ class ConvertsAsIconvDoes(ImportTestCase):
         del characters[0xFF]
         characters = {byte: character for byte, character in characters.items()
                       if character != "\u00ad".encode()}
-        source = b"".join(b"%02X " % byte + character + b"\n%\n"
+        source = b"".join(b"%02X " % byte
+                          + unicodedata.normalize(form, character.decode()).encode() + b"\n%\n"
                           for byte, character in characters.items())
         self.scratch.write("cp.txt", source)
         self.scratch.delete("sagmax.dat")
