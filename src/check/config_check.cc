@@ -192,7 +192,7 @@ void checkConfigLines(std::string_view fileName, const Config& config, std::stri
                       CheckReport& report) {
   auto line = [&](std::uint64_t number) { return Place{fileName, number}; };
   report.say(line(1), "system name " + quotedText(config.systemName));
-  if (readsAsUtf8(config.systemName)) {
+  if (readsAsUtf8(config.systemName, report.callersCodePage())) {
     report.warning(line(1), "the system name is UTF-8 text, which callers see as " +
                                 shownToCallers(config.systemName, report.callersCodePage()) + "; " +
                                 saveInCodePageAdvice(report.callersCodePage()));

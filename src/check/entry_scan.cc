@@ -238,7 +238,7 @@ void EntryScan::reportShownLine(OpenEntry& entry, std::string_view line, std::op
                  "only three lines; a run that picks " + std::to_string(entry.number) +
                  " shows it as the attribution");
   }
-  const bool utf8 = readsAsUtf8(line);
+  const bool utf8 = readsAsUtf8(line, report_.callersCodePage());
   if (utf8 && utf8Line_ != lineNumber_) {
     utf8Line_ = lineNumber_;
     report_.warning(here, about + " is UTF-8 text, which callers see as " +

@@ -132,8 +132,8 @@ class ImportTestCase(ScratchTestCase):
                            capture_output=True, timeout=timeout, start_new_session=True)
         return done
 
-    def check(self, directory=None):
-        return run_program(command("--check"), cwd=directory or self.scratch.path,
+    def check(self, directory=None, arguments=()):
+        return run_program(command("--check", *arguments), cwd=directory or self.scratch.path,
                            stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
 
     def both_files(self):
@@ -310,6 +310,9 @@ class ImportsOtherCollections(ImportTestCase):
         self.assertGreater(counts["added"], quotes // 3)
         self.assertNotIn(b"Cyrillic: needs", done.stdout)
         self.assert_sample_stored(names, "866")
+        # Short Russian words in 866 are often well-formed UTF-8 too; none is taken for it.
+        checked = self.check(arguments=("--code-page", "866"))
+        self.assertIn(b"sagmax --check: 0 errors, 0 warnings", checked.stdout, checked.stdout)
 
     def test_a_rotated_collection_is_decoded_by_its_index_or_when_asked(self):
         names = self.copy(collection(os.path.join("off", "es", "off"), "fortunes-es-off"))
