@@ -369,19 +369,20 @@ class ImportFailures(ImportTestCase):
 
     def test_what_is_not_text_is_named_and_the_rest_comes_in(self):
         # The program itself (an ELF or a PE file), a folder, a file with a NUL inside a quote
-        # and a UTF-16 file, among two of text.
+        # and a UTF-16 file, among two of text. (Not "nul.txt": on Windows that is the null
+        # device.)
         shutil.copy(harness.SAGMAX, self.scratch.file("program"))
         os.mkdir(self.scratch.file("folder"))
-        self.scratch.write("nul.txt", b"two\0words\n")
+        self.scratch.write("gap.txt", b"two\0words\n")
         self.scratch.write("utf16.txt", "Wide.\n".encode("utf-16"))
         self.scratch.write("a.txt", b"First.\n")
         self.scratch.write("b.txt", b"Second.\n")
-        done = self.import_("a.txt", "program", "folder", "nul.txt", "utf16.txt", "b.txt")
+        done = self.import_("a.txt", "program", "folder", "gap.txt", "utf16.txt", "b.txt")
         self.assertEqual((done.returncode, done.stderr), (0, b""))
         self.assertEqual(done.stdout.split(b"\n")[:4], [
             b"program: not text (an executable); nothing taken from it",
             b"folder: a folder; nothing taken from it",
-            b"nul.txt: not text (holds NUL bytes (the first at byte 4)); nothing taken from it",
+            b"gap.txt: not text (holds NUL bytes (the first at byte 4)); nothing taken from it",
             b"utf16.txt: not text (holds NUL bytes (the first at byte 4)); nothing taken from it"])
         self.assertTrue(self.scratch.read("sagmax.dat").endswith(
             crlf("", "82:", "First.", "", "", "", "", "83:", "Second.", "", "", "")))
