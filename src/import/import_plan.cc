@@ -74,11 +74,16 @@ ImportPlan planImport(const MaximFile& existing, const std::vector<ImportSource>
       if (!shaped.entry) {
         ++plan.skipped[static_cast<std::size_t>(shaped.reason)];
         std::string reason = skipReasonText(shaped.reason);
+        std::string detail = reason;
         if (shaped.reason == SkipReason::kLacksForm) {
           reason = lackingFormText(shaped.lacking, page);
           ++plan.lacking[reason];
+          // The character itself, so the operator sees what kept the quote out.
+          detail = reason + " (";
+          appendUtf8(detail, shaped.lacking);
+          detail += ")";
         }
-        plan.details.push_back(where + "skipped: " + reason + firstWords(quote));
+        plan.details.push_back(where + "skipped: " + detail + firstWords(quote));
         continue;
       }
       // A quote already present is that whether or not a number is left for a new one.

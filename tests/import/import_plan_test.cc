@@ -79,10 +79,11 @@ TEST(ImportPlan, CountsQuotesTheCodePageLacksByScript) {
   ASSERT_EQ(plan.added.size(), 1u);
   EXPECT_EQ(
       importReport(plan, true, ""),
-      "ru:1: skipped: Cyrillic: needs --code-page 866: \"\u041C\u0438\u0440\"\n"
-      "ru:3: skipped: Cyrillic: needs --code-page 866: \"\u0422\u0440\u0443\u0434 "
+      "ru:1: skipped: Cyrillic: needs --code-page 866 (\u041C): \"\u041C\u0438\u0440\"\n"
+      "ru:3: skipped: Cyrillic: needs --code-page 866 (\u0422): \"\u0422\u0440\u0443\u0434 "
       "\u043C\u0430\u0439\"\n"
-      "zh:1: skipped: Chinese: in none of the code pages: \"\u4E2D\u6587 text here and more "
+      "zh:1: skipped: Chinese: in none of the code pages (\u4E2D): \"\u4E2D\u6587 text here and "
+      "more "
       "words...\"\n"
       "sagmax --import: 4 read, 1 added (1), 3 skipped (1 Chinese: in none of the code pages, "
       "2 Cyrillic: needs --code-page 866), 0 already present\n");
