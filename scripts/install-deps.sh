@@ -31,7 +31,9 @@ test_packages=(
   g++-arm-linux-gnueabihf                     # the armhf build,
   qemu-user googletest                        # both run under QEMU, GoogleTest built for them
   procps                                      # pgrep finds the run on a terminal to signal it
-  fortunes-min                                # real quotes for sagmax --import to take in
+  fortunes-min                                # real quotes for sagmax --import to take in,
+  fortunes-ru                                 # Russian ones for a code-page-866 board,
+  fortunes-es-off                             # and rotated ones (strfile -x) to decode
   strace                                      # the import's renames and syncs, traced
   g++-mingw-w64-x86-64-posix                  # scripts/cross-test.sh: the Windows build,
   wine wine64                                 # run under Wine

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/code_page.h"
+
 namespace sagmax {
 
 // Where a report line points: a file and, when it is about one line of it, that line's number
@@ -38,12 +40,18 @@ class CheckReport {
   int errors() const { return errors_; }
   int warnings() const { return warnings_; }
 
+  // The code page the board's callers see, in which the report shows them text (437 unless
+  // the operator names another).
+  CodePage callersCodePage() const { return callersCodePage_; }
+  void setCallersCodePage(CodePage page) { callersCodePage_ = page; }
+
  private:
   void put(Place place, std::string_view label, std::string_view text);
 
   Sink sink_;
   int errors_ = 0;
   int warnings_ = 0;
+  CodePage callersCodePage_ = CodePage::k437;
 };
 
 // Bytes from a file in double quotes, so spaces at either end show; control bytes, which would

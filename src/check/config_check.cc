@@ -240,11 +240,10 @@ void checkConfigLines(std::string_view fileName, const Config& config, std::stri
                       CheckReport& report) {
   auto line = [&](std::uint64_t number) { return Place{fileName, number}; };
   report.say(line(1), "system name " + quotedText(config.systemName));
-  if (readsAsUtf8(config.systemName)) {
-    report.warning(line(1),
-                   "the system name is UTF-8 text, which callers see as " +
-                       shownToCallers(config.systemName) +
-                       "; save the file in code page 437 (iconv -f UTF-8 -t CP437//TRANSLIT)");
+  if (readsAsUtf8(config.systemName, report.callersCodePage())) {
+    report.warning(line(1), "the system name is UTF-8 text, which callers see as " +
+                                shownToCallers(config.systemName, report.callersCodePage()) + "; " +
+                                saveInCodePageAdvice(report.callersCodePage()));
   }
   report.say(line(2), "reserved line " + quotedText(config.reservedLine) + ", not used");
   const ScreenTargets targets = screenTargets(config);

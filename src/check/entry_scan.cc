@@ -255,13 +255,13 @@ void EntryScan::reportShownLine(OpenEntry& entry, std::string_view line, std::op
                               " reads like a key, but no run takes it for one; a run that picks " +
                               std::to_string(entry.number) + " shows it to callers as text");
   }
-  const bool utf8 = readsAsUtf8(line);
+  const bool utf8 = readsAsUtf8(line, report_.callersCodePage());
   if (utf8 && utf8Line_ != lineNumber_) {
     utf8Line_ = lineNumber_;
-    report_.warning(here,
-                    about + " is UTF-8 text, which callers see as " + shownToCallers(line) +
-                        "; save the file in code page 437 (iconv -f UTF-8 -t CP437//TRANSLIT), or "
-                        "bring the quotes in with sagmax --import");
+    report_.warning(here, about + " is UTF-8 text, which callers see as " +
+                              shownToCallers(line, report_.callersCodePage()) + "; " +
+                              saveInCodePageAdvice(report_.callersCodePage()) +
+                              ", or bring the quotes in with sagmax --import");
   }
   checkWidth(entry, line, utf8);
 }
@@ -274,11 +274,11 @@ void EntryScan::checkWidth(const OpenEntry& entry, std::string_view line, bool u
   // A caller's terminal shows each byte as one character, so a UTF-8 line is as wide as its
   // bytes, and the cut can fall inside a character.
   const std::string_view lost = line.substr(width);
-  report_.warning(at(lineNumber_), about + " is " + std::to_string(line.size()) + " characters" +
-                                       (utf8 ? " on a caller's terminal, one for each byte" : "") +
-                                       "; callers see the first " + std::to_string(width) +
-                                       " and lose " +
-                                       (utf8 ? shownToCallers(lost) : quotedText(lost)));
+  report_.warning(at(lineNumber_),
+                  about + " is " + std::to_string(line.size()) + " characters" +
+                      (utf8 ? " on a caller's terminal, one for each byte" : "") +
+                      "; callers see the first " + std::to_string(width) + " and lose " +
+                      (utf8 ? shownToCallers(lost, report_.callersCodePage()) : quotedText(lost)));
 }
 
 void EntryScan::checkLooksLikeKey(std::string_view line) {

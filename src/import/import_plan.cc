@@ -3,13 +3,51 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "import/code_page_conversion.h"
 #include "import/fortune_reader.h"
 #include "import/source_text.h"
 #include "platform/break_signal.h"
+#include "text/utf8.h"
 
 namespace sagmax {
+namespace {
 
-ImportPlan planImport(const MaximFile& existing, const std::vector<ImportSource>& sources) {
+// The first words of a quote after ": " and in double quotes, so the operator can find it: up
+// to six words and 40 characters, in UTF-8 for the operator's terminal; nothing for a quote
+// with no words.
+std::string firstWords(const SourceEntry& quote) {
+  constexpr std::size_t kWords = 6;
+  constexpr std::size_t kCharacters = 40;
+  std::u32string words;
+  std::size_t count = 0;
+  bool cut = false;
+  for (const std::u32string& line : quote.lines) {
+    for (std::size_t at = 0; at < line.size() && !cut;) {
+      const std::size_t start = line.find_first_not_of(U' ', at);
+      if (start == std::u32string::npos) break;
+      const std::size_t end = std::min(line.find(U' ', start), line.size());
+      if (count == kWords || words.size() + 1 + (end - start) > kCharacters) {
+        // A first word too long for the limit shows as far as it goes.
+        if (words.empty()) words.append(line, start, kCharacters);
+        cut = true;
+        break;
+      }
+      if (!words.empty()) words.push_back(U' ');
+      words.append(line, start, end - start);
+      ++count;
+      at = end;
+    }
+  }
+  if (words.empty()) return "";
+  std::string text = ": \"";
+  for (const char32_t c : words) appendUtf8(text, c);
+  return text + (cut ? "...\"" : "\"");
+}
+
+}  // namespace
+
+ImportPlan planImport(const MaximFile& existing, const std::vector<ImportSource>& sources,
+                      CodePage page) {
   ImportPlan plan;
   plan.highestKey = existing.highestKey;
   std::unordered_map<std::string, int> known = existing.entries;
@@ -18,40 +56,56 @@ ImportPlan planImport(const MaximFile& existing, const std::vector<ImportSource>
   int next = std::max({existing.highestKey, existing.highestHiddenKey, 0}) + 1;
   for (const ImportSource& source : sources) {
     pollBreak();
-    const SourceText text = readSourceText(source.bytes);
+    if (source.folder) {
+      plan.notes.push_back(source.name + ": a folder; nothing taken from it");
+      continue;
+    }
+    if (const std::optional<std::string> notText = whyNotText(source.bytes)) {
+      plan.notes.push_back(source.name + ": not text (" + *notText + "); nothing taken from it");
+      continue;
+    }
+    const SourceText text = readSourceText(source.rotated ? rotated13(source.bytes) : source.bytes);
     if (text.latin1Bytes > 0) {
       plan.notes.push_back(source.name + ": " + std::to_string(text.latin1Bytes) +
                            (text.latin1Bytes == 1 ? " byte is" : " bytes are") +
                            " not UTF-8 and read as Latin-1");
     }
-    std::size_t unmapped = 0;
     for (const SourceEntry& quote : splitQuotes(text)) {
       ++plan.read;
       const std::string where = source.name + ":" + std::to_string(quote.firstLine) + ": ";
-      ShapedMaxim shaped = shapeMaxim(quote);
-      if (shaped.entry && next > kHighestKey) {
-        shaped.entry.reset();
-        shaped.reason = SkipReason::kNoNumberLeft;
-      }
+      ShapedMaxim shaped = shapeMaxim(quote, page);
       if (!shaped.entry) {
         ++plan.skipped[static_cast<std::size_t>(shaped.reason)];
-        plan.details.push_back(where + "skipped: " + skipReasonText(shaped.reason));
+        std::string reason = skipReasonText(shaped.reason);
+        std::string detail = reason;
+        if (shaped.reason == SkipReason::kLacksForm) {
+          reason = lackingFormText(shaped.lacking, page);
+          ++plan.lacking[reason];
+          // The character itself, so the operator sees what kept the quote out.
+          detail = reason + " (";
+          appendUtf8(detail, shaped.lacking);
+          detail += ")";
+        }
+        plan.details.push_back(where + "skipped: " + detail + firstWords(quote));
         continue;
       }
-      const auto [found, isNew] = known.emplace(entryText(*shaped.entry), next);
-      if (!isNew) {
+      // A quote already present is that whether or not a number is left for a new one.
+      const std::string key = entryText(*shaped.entry);
+      if (const auto found = known.find(key); found != known.end()) {
         ++plan.alreadyPresent;
-        plan.details.push_back(where + "already present as entry " + std::to_string(found->second));
+        plan.details.push_back(where + "already present as entry " + std::to_string(found->second) +
+                               firstWords(quote));
         continue;
       }
-      unmapped += shaped.unmapped;
+      if (next > kHighestKey) {
+        ++plan.skipped[static_cast<std::size_t>(SkipReason::kNoNumberLeft)];
+        plan.details.push_back(where + "skipped: " + skipReasonText(SkipReason::kNoNumberLeft) +
+                               firstWords(quote));
+        continue;
+      }
+      known.emplace(key, next);
       plan.added.push_back(NumberedEntry{next, std::move(*shaped.entry)});
       plan.highestKey = next++;
-    }
-    if (unmapped > 0) {
-      plan.notes.push_back(source.name + ": " + std::to_string(unmapped) +
-                           (unmapped == 1 ? " character" : " characters") +
-                           " of the added entries have no code-page-437 form and became \"?\"");
     }
   }
   return plan;

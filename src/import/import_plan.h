@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@ namespace sagmax {
 struct ImportSource {
   std::string name;
   std::string bytes;
+  // The quotes are stored in ROT13, as strfile -x leaves a collection.
+  bool rotated = false;
+  // The name is a folder's, as a shell's * gives among the files, and there are no bytes.
+  bool folder = false;
 };
 
 // The number of skip reasons, for counting by reason.
@@ -29,17 +34,22 @@ struct ImportPlan {
   // The entry count line 6 of the configuration should hold afterwards: the highest number a
   // run matches.
   int highestKey = 0;
-  // Lines the report always shows: bytes read as Latin-1, characters with no code-page-437
-  // form, each as "source: what".
+  // The quotes skipped for characters the code page lacks (counted under kLacksForm too), by
+  // how the report names them: "Cyrillic: needs --code-page 866".
+  std::map<std::string, std::size_t> lacking;
+  // Lines the report always shows: sources that are no text, bytes read as Latin-1, each as
+  // "source: what".
   std::vector<std::string> notes;
-  // What happened to each quote not added, as "source:line: what", for --verbose.
+  // What happened to each quote not added, as "source:line: what", with the quote's first
+  // words, for --verbose.
   std::vector<std::string> details;
 };
 
-// Shapes every quote of the sources in order and numbers those to add from the entry file's
-// highest key + 1. A quote whose entry is already in the file, or earlier in this import, is
-// not added again.
-ImportPlan planImport(const MaximFile& existing, const std::vector<ImportSource>& sources);
+// Shapes every quote of the sources in order, in the board's code page, and numbers those to
+// add from the entry file's highest key + 1. A quote whose entry is already in the file, or
+// earlier in this import, is not added again. A source that is no text brings nothing in.
+ImportPlan planImport(const MaximFile& existing, const std::vector<ImportSource>& sources,
+                      CodePage page = CodePage::k437);
 
 // The highest key any entry can have: a run picks no number past it.
 inline constexpr int kHighestKey = kLargestNumber;

@@ -17,6 +17,14 @@ std::string countsLine(const ImportPlan& plan) {
   for (std::size_t reason = 0; reason < kSkipReasons; ++reason) {
     if (plan.skipped[reason] == 0) continue;
     skipped += plan.skipped[reason];
+    if (static_cast<SkipReason>(reason) == SkipReason::kLacksForm) {
+      // Counted by script, so the report says which code page would take them.
+      for (const auto& [name, count] : plan.lacking) {
+        if (!reasons.empty()) reasons += ", ";
+        reasons += std::to_string(count) + " " + name;
+      }
+      continue;
+    }
     if (!reasons.empty()) reasons += ", ";
     reasons += std::to_string(plan.skipped[reason]) + " " +
                skipReasonText(static_cast<SkipReason>(reason));

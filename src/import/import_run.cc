@@ -7,6 +7,7 @@
 #include "import/import_plan.h"
 #include "import/import_report.h"
 #include "import/maxim_file.h"
+#include "import/strfile_index.h"
 #include "input/config.h"
 #include "input/entry_file.h"
 #include "platform/break_signal.h"
@@ -25,12 +26,31 @@ namespace {
 
 constexpr char kStandardInputName[] = "-";
 
+// True when FILE.dat beside a fortune file is strfile's index of it and says the quotes are
+// rotated (strfile -x). A missing or unreadable index says nothing.
+bool indexSaysRotated(const std::string& name) {
+  const std::string indexName = name + ".dat";
+  if (!inspectPath(indexName).exists) return false;
+  try {
+    const std::optional<StrfileIndex> index = readStrfileIndex(readWholeFile(indexName));
+    return index && index->rotated();
+  } catch (const Failure&) {
+    return false;
+  }
+}
+
 // Every source is read before anything is written, so one that cannot be read changes nothing.
-std::vector<ImportSource> readSources(const std::vector<std::string>& names) {
+// A folder among them, as a shell's * brings, is only named in the report.
+std::vector<ImportSource> readSources(const ImportOptions& options) {
   std::vector<ImportSource> sources;
-  for (const std::string& name : names) {
-    sources.push_back(
-        ImportSource{name, name == kStandardInputName ? readStandardInput() : readWholeFile(name)});
+  for (const std::string& name : options.sources) {
+    const bool standardInput = name == kStandardInputName;
+    if (!standardInput && inspectPath(name).isFolder) {
+      sources.push_back(ImportSource{name, "", false, true});
+      continue;
+    }
+    sources.push_back(ImportSource{name, standardInput ? readStandardInput() : readWholeFile(name),
+                                   options.rot13 || (!standardInput && indexSaysRotated(name))});
   }
   return sources;
 }
@@ -78,8 +98,8 @@ ExitStatus importSteps(const ImportOptions& options) {
   const File runLock = takeRunLock();
   const Config config = readConfig();
   const MaximFile existing = readMaximFile(kEntryFileName);
-  const std::vector<ImportSource> sources = readSources(options.sources);
-  const ImportPlan plan = planImport(existing, sources);
+  const std::vector<ImportSource> sources = readSources(options);
+  const ImportPlan plan = planImport(existing, sources, options.codePage);
   const bool countChanges = config.entryCount != plan.highestKey;
   std::string outcome;
   if (options.dryRun) {

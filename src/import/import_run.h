@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "session/exit_status.h"
+#include "text/code_page.h"
 
 namespace sagmax {
 
@@ -15,12 +16,16 @@ struct ImportOptions {
   bool dryRun = false;
   // List every quote not added, by file and line.
   bool verbose = false;
+  // The code page the board's callers see, which the entries are stored in.
+  CodePage codePage = CodePage::k437;
+  // Decode every source from ROT13, as those whose strfile index says so are anyway.
+  bool rot13 = false;
 };
 
 // Adds the quotes of the sources to sagmax.dat in the current directory, as numbered entries
-// in code page 437, and makes line 6 of sagmax.cfg the new highest number; prints the report on
-// standard output and a cause on standard error. It holds the run lock throughout, and either
-// file is replaced whole or not at all. The status is ExitSuccess, ExitFailure with nothing
+// in the board's code page, and makes line 6 of sagmax.cfg the new highest number; prints the
+// report on standard output and a cause on standard error. It holds the run lock throughout, and
+// either file is replaced whole or not at all. The status is ExitSuccess, ExitFailure with nothing
 // written, or ExitInterrupted after the break key, with nothing written either.
 ExitStatus importMaxims(const ImportOptions& options);
 

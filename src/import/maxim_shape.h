@@ -7,6 +7,7 @@
 
 #include "import/fortune_reader.h"
 #include "input/entry.h"
+#include "text/code_page.h"
 #include "text/fixed_field.h"
 
 namespace sagmax {
@@ -25,6 +26,11 @@ enum class SkipReason {
   kAttributionTooLong,
   // A line that would read as a key line ("17:"), which a run would take for an entry's start.
   kReadsAsKey,
+  // A drawing (lines laid out with spaces, mostly not letters) larger than three lines of 55
+  // columns, which wrapping would ruin.
+  kDrawingTooBig,
+  // A character the board's code page has no form for, not even without its accents.
+  kLacksForm,
   // The entry file has no number left for it: a run picks no entry past 32767.
   kNoNumberLeft,
 };
@@ -32,21 +38,23 @@ enum class SkipReason {
 // How the report names a reason: "too long for three lines", say.
 const char* skipReasonText(SkipReason reason);
 
-// A quote shaped into an entry's three text lines and attribution, in code page 437, or the
-// reason it cannot be one.
+// A quote shaped into an entry's three text lines and attribution, in the board's code page,
+// or the reason it cannot be one.
 struct ShapedMaxim {
   std::optional<Entry> entry;
   SkipReason reason = SkipReason::kEmpty;
-  // Characters that code page 437 has no form for and that became "?".
-  std::size_t unmapped = 0;
+  // With kLacksForm, the first character the code page has no form for.
+  char32_t lacking = 0;
 };
 
 // Shapes a quote. The attribution is the last line when it begins, after spaces, with "--",
-// an em dash or "~" (with up to two indented lines after it that continue it); a quote without
-// one gets an empty attribution line. The text keeps its own lines when there are at most
-// three and each fits in 55 columns; otherwise it is wrapped anew at word boundaries. Runs of
-// spaces become one space. An attribution longer than 23 columns is cut before " (", ", " or
+// an em dash or "~" (with up to two indented lines after it that continue it, and perhaps a
+// note in parentheses or brackets after those, which goes with the text); a quote without one
+// gets an empty attribution line. A drawing keeps its lines, spaces and all, or is skipped.
+// Other text keeps its own lines when there are at most three and each fits in 55 columns;
+// otherwise it is wrapped anew at word boundaries. Runs of spaces become one space. An attribution
+// longer than 23 columns is cut before " (", ", " or
 // ". " where the longest part that fits ends.
-ShapedMaxim shapeMaxim(const SourceEntry& quote);
+ShapedMaxim shapeMaxim(const SourceEntry& quote, CodePage page = CodePage::k437);
 
 }  // namespace sagmax

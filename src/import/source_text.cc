@@ -1,12 +1,19 @@
 #include "import/source_text.h"
 
+#include "import/strfile_index.h"
+#include "text/letter_forms.h"
 #include "text/utf8.h"
 
 namespace sagmax {
 namespace {
 
+constexpr char32_t kBell = 0x07;
 constexpr char32_t kBackspace = 0x08;
 constexpr char32_t kTab = 0x09;
+constexpr char32_t kEscape = 0x1B;
+constexpr char32_t kControlSequenceIntroducer = 0x9B;
+constexpr char32_t kStringTerminator = 0x9C;
+constexpr char32_t kOperatingSystemCommand = 0x9D;
 constexpr char32_t kByteOrderMark = 0xFEFF;
 
 // The spaces of other widths that web text brings (no-break, em, thin and the like): each is a
@@ -15,38 +22,88 @@ bool isOtherSpace(char32_t c) {
   return c == 0x00A0 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
-// Characters that carry nothing a caller could see: controls (C0, DEL and C1), combining
-// accents laid over the letter before them (which the code page has no way to show apart), and
-// the zero-width and direction marks that pasted web text brings along.
+// Characters that carry nothing a caller could see: controls (C0, DEL and C1) and the
+// zero-width and direction marks that pasted web text brings along.
 bool isInvisible(char32_t c) {
-  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0x0300 && c <= 0x036F) || c == 0x00AD ||
-         (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) ||
-         (c >= 0x2060 && c <= 0x2064) || c == kByteOrderMark;
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x00AD || (c >= 0x200B && c <= 0x200F) ||
+         (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x2064) || c == kByteOrderMark;
 }
 
-// One line's characters with overstrikes resolved: of a character, a backspace and another,
-// the one that is not an underscore stays (the second when neither is).
+// Where a control sequence's parameters end: after its final byte (40 to 7E), past the
+// parameter and intermediate bytes (20 to 3F) before it.
+std::size_t afterControlSequence(const std::u32string& raw, std::size_t at) {
+  while (at < raw.size() && raw[at] >= 0x20 && raw[at] <= 0x3F) ++at;
+  return at < raw.size() && raw[at] >= 0x40 && raw[at] <= 0x7E ? at + 1 : at;
+}
+
+// Where a command string (an OSC, DCS, PM or APC) ends: after the BEL or string terminator
+// (ESC \ or 9C) that closes it, or at the line's end.
+std::size_t afterCommandString(const std::u32string& raw, std::size_t at) {
+  for (; at < raw.size(); ++at) {
+    if (raw[at] == kBell || raw[at] == kStringTerminator) return at + 1;
+    if (raw[at] == kEscape && at + 1 < raw.size() && raw[at + 1] == U'\\') return at + 2;
+  }
+  return at;
+}
+
+// Where the escape sequence that starts at raw[at] ends: all of it goes, not only its ESC, so
+// that colour codes leave no "[1;37m" behind.
+std::size_t afterEscape(const std::u32string& raw, std::size_t at) {
+  if (raw[at] == kControlSequenceIntroducer) return afterControlSequence(raw, at + 1);
+  if (raw[at] == kOperatingSystemCommand) return afterCommandString(raw, at + 1);
+  if (at + 1 >= raw.size()) return at + 1;
+  const char32_t next = raw[at + 1];
+  if (next == U'[') return afterControlSequence(raw, at + 2);
+  if (next == U']' || next == U'P' || next == U'^' || next == U'_' || next == U'X') {
+    return afterCommandString(raw, at + 2);
+  }
+  // ESC, intermediate bytes (20 to 2F), a final byte (30 to 7E): ESC ( B, ESC 7 and the like.
+  std::size_t end = at + 1;
+  while (end < raw.size() && raw[end] >= 0x20 && raw[end] <= 0x2F) ++end;
+  return end < raw.size() && raw[end] >= 0x30 && raw[end] <= 0x7E ? end + 1 : at + 1;
+}
+
+// One line's characters with escape sequences removed, accents composed with their letters and
+// overstrikes resolved. Backspaces strike the characters after them over as many before them:
+// of each pair, the one that is not an underscore stays (the later when neither is), so
+// nroff's bold (X BS X), its underline (_ BS X) and a typed underline ("____", four
+// backspaces, "LAST") all become the plain letters.
 std::u32string cleanLine(const std::u32string& raw) {
   std::u32string line;
   line.reserve(raw.size());
-  for (std::size_t i = 0; i < raw.size(); ++i) {
+  for (std::size_t i = 0; i < raw.size();) {
     const char32_t c = raw[i];
-    if (c == kBackspace) {
-      if (!line.empty() && i + 1 < raw.size() && raw[i + 1] != kBackspace) {
-        const char32_t struck = raw[i + 1];
-        if (struck == U'_') {
-          // The underline goes under the letter already there.
-        } else {
-          line.back() = struck;
-        }
-        ++i;
+    if (c == kEscape || c == kControlSequenceIntroducer || c == kOperatingSystemCommand) {
+      i = afterEscape(raw, i);
+    } else if (c == kBackspace) {
+      std::size_t strikes = 0;
+      while (i + strikes < raw.size() && raw[i + strikes] == kBackspace) ++strikes;
+      i += strikes;
+      std::size_t struck = 0;
+      while (struck < strikes && struck < line.size() && i + struck < raw.size() &&
+             raw[i + struck] >= 0x20) {
+        ++struck;
       }
-      continue;
-    }
-    if (c == kTab || isOtherSpace(c)) {
-      line.push_back(U' ');
-    } else if (!isInvisible(c)) {
-      line.push_back(c);
+      const std::size_t first = line.size() - struck;
+      for (std::size_t k = 0; k < struck; ++k) {
+        const char32_t over = raw[i + k];
+        if (over != U'_') line[first + k] = over;
+      }
+      i += struck;
+    } else {
+      if (c == kTab || isOtherSpace(c)) {
+        line.push_back(U' ');
+      } else if (isCombiningMark(c)) {
+        // A mark with no letter of its own to make is dropped: the letter loses only its accent.
+        if (!line.empty()) {
+          if (const std::optional<char32_t> letter = composedLetter(line.back(), c)) {
+            line.back() = *letter;
+          }
+        }
+      } else if (!isInvisible(c)) {
+        line.push_back(c);
+      }
+      ++i;
     }
   }
   return line;
@@ -82,6 +139,33 @@ SourceText readSourceText(std::string_view bytes) {
     }
   }
   if (lineOpen) endLine();
+  return text;
+}
+
+std::optional<std::string> whyNotText(std::string_view bytes) {
+  if (bytes.starts_with("\x7F"
+                        "ELF") ||
+      bytes.starts_with("MZ") || bytes.starts_with("\xCF\xFA\xED\xFE") ||
+      bytes.starts_with("\xCE\xFA\xED\xFE")) {
+    if (bytes.find('\0') != std::string_view::npos) return "an executable";
+  }
+  if (readStrfileIndex(bytes)) return "a strfile index";
+  const std::size_t nul = bytes.find('\0');
+  if (nul != std::string_view::npos) {
+    return "holds NUL bytes (the first at byte " + std::to_string(nul + 1) + ")";
+  }
+  return std::nullopt;
+}
+
+std::string rotated13(std::string_view bytes) {
+  std::string text(bytes);
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') {
+      c = static_cast<char>('a' + (c - 'a' + 13) % 26);
+    } else if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>('A' + (c - 'A' + 13) % 26);
+    }
+  }
   return text;
 }
 

@@ -13,12 +13,13 @@
 #include "platform/usage_ending.h"
 #include "preview/preview_run.h"
 #include "run/run_sequence.h"
+#include "text/code_page.h"
 
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: sagmax [--check | --help | --version]\n"
-    "       sagmax --import [--dry-run] [--verbose] FILE...\n"
+    "Usage: sagmax [--check [--code-page N] | --help | --version]\n"
+    "       sagmax --import [--code-page N] [--rot13] [--dry-run] [--verbose] FILE...\n"
     "       sagmax --preview [N] > FILE.html\n"
     "Picks one maxim at random from sagmax.dat and writes it into the MONO, ANSI and RIP\n"
     "screens that sagmax.cfg names. Both files, and the RIP header sagmax.nfo, are read\n"
@@ -29,13 +30,22 @@ constexpr std::string_view kUsage =
     "             (a pick whose run fails or shows other lines than written under its\n"
     "             key); a warning is what works now but is likely unintended\n"
     "  --import   add the quotes in FILE... (fortune files, or paragraphs; - reads\n"
-    "             standard input) to sagmax.dat as numbered entries in code page 437,\n"
-    "             and make line 6 of sagmax.cfg the new highest number\n"
+    "             standard input) to sagmax.dat as numbered entries in the board's\n"
+    "             code page, and make line 6 of sagmax.cfg the new highest number;\n"
+    "             a file that is not text is named and skipped\n"
+    "  --code-page N\n"
+    "             with --import or --check: the code page callers see: 437 (the\n"
+    "             default, English), 850 (Western Europe), 852 (Central Europe),\n"
+    "             865 (Nordic) or 866 (Cyrillic); an imported quote with letters\n"
+    "             it lacks is skipped, accents apart\n"
+    "  --rot13    with --import: decode the quotes from ROT13 (a fortune file whose\n"
+    "             strfile index says it is rotated is decoded anyway)\n"
     "  --preview  write to standard output an HTML page of the MONO, ANSI and RIP\n"
     "             screens that a run picking entry N writes (without N, the entry a\n"
     "             run would pick now), as callers see them; writes no file\n"
     "  --dry-run  with --import: print the report and write nothing\n"
-    "  --verbose  with --import: list every quote not added, by file:line\n"
+    "  --verbose  with --import: list every quote not added, by file:line, with its\n"
+    "             first words\n"
     "  --help     show this text and exit\n"
     "  --version  show the version and exit\n"
     "\n";
@@ -50,9 +60,44 @@ int answer(std::string_view text) {
   return sagmax::ExitFailure;
 }
 
+// The board's code page from "--code-page N" (or "--code-page=N") at argv[i], which is moved
+// past the number; nothing when argv[i] is not that option, and a cause when N is not one of
+// the code pages.
+struct CodePageOption {
+  bool given = false;
+  std::optional<sagmax::CodePage> page;
+};
+
+CodePageOption codePageOption(int argc, char** argv, int& i) {
+  const std::string_view argument = argv[i];
+  std::string_view number;
+  if (argument == "--code-page") {
+    if (i + 1 >= argc) return {true, std::nullopt};
+    number = argv[++i];
+  } else if (argument.starts_with("--code-page=")) {
+    number = argument.substr(std::string_view("--code-page=").size());
+  } else {
+    return {};
+  }
+  return {true, sagmax::codePageNamed(number)};
+}
+
+int badCodePage() {
+  sagmax::writeStandardError("sagmax: --code-page takes 437, 850, 852, 865 or 866\n");
+  return sagmax::ExitFailure;
+}
+
 // Prints the report of sagmax --check as it comes, a buffer at a time, so a huge entry file's
-// findings need no memory; the status says whether any error was found.
-int check() {
+// findings need no memory; the status says whether any error was found. --code-page N shows
+// lines as that code page's callers see them.
+int check(int argc, char** argv) {
+  std::optional<sagmax::CodePage> callersCodePage;
+  for (int i = 1; i < argc; ++i) {
+    if (const CodePageOption option = codePageOption(argc, argv, i); option.given) {
+      if (!option.page) return badCodePage();
+      callersCodePage = option.page;
+    }
+  }
   constexpr std::size_t kFlushAt = 64 * 1024;
   std::string pending;
   bool written = true;
@@ -64,6 +109,7 @@ int check() {
     pending.append(line).push_back('\n');
     if (pending.size() >= kFlushAt) flush();
   });
+  if (callersCodePage) report.setCallersCodePage(*callersCodePage);
   try {
     sagmax::checkFiles(report);
   } catch (const std::exception& error) {
@@ -86,10 +132,15 @@ int import(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == "--import") continue;
-    if (argument == "--dry-run") {
+    if (const CodePageOption option = codePageOption(argc, argv, i); option.given) {
+      if (!option.page) return badCodePage();
+      options.codePage = *option.page;
+    } else if (argument == "--dry-run") {
       options.dryRun = true;
     } else if (argument == "--verbose") {
       options.verbose = true;
+    } else if (argument == "--rot13") {
+      options.rot13 = true;
     } else {
       options.sources.emplace_back(argument);
     }
@@ -108,7 +159,7 @@ int main(int argc, char** argv) {
   // Before any file is opened, so that no file of the run can take a standard stream's place.
   if (!sagmax::openClosedStandardStreams()) return sagmax::ExitFailure;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--check") == 0) return check();
+    if (std::strcmp(argv[i], "--check") == 0) return check(argc, argv);
     if (std::strcmp(argv[i], "--import") == 0) return import(argc, argv);
     if (std::strcmp(argv[i], "--preview") == 0) {
       return sagmax::previewScreens(i + 1 < argc ? std::optional<std::string_view>(argv[i + 1])

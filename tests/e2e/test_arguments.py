@@ -9,7 +9,7 @@ import unittest
 
 from harness import NO_SUCH_FILE, ScratchTestCase, command, on_windows, run_program, skip_on_windows
 
-USAGE_FIRST_LINE = b"Usage: sagmax [--check | --help | --version]\n"
+USAGE_FIRST_LINE = b"Usage: sagmax [--check [--code-page N] | --help | --version]\n"
 VERSION = b"sagmax 1.1\n"
 
 # The sample configuration names these screens; their sizes follow from its 17-byte system name
@@ -110,7 +110,7 @@ class EmptyDirectory(ScratchTestCase):
         self.assertEqual(output, b"sagmax 1.1\r\n")
         status, output = run_on_pseudo_terminal(self.scratch.path, "--help")
         self.assertEqual(status, 0)
-        self.assertTrue(output.startswith(b"Usage: sagmax [--check | --help | --version]\r\n"),
+        self.assertTrue(output.startswith(USAGE_FIRST_LINE.replace(b"\n", b"\r\n")),
                         output)
         self.assertNotIn(b"\x1b", output)
         self.assertEqual(self.scratch.listing(), {})

@@ -30,9 +30,9 @@ CLEAN_REPORT = (
 )
 
 
-def check(directory, prefix=(), stdout=subprocess.PIPE):
+def check(directory, prefix=(), stdout=subprocess.PIPE, arguments=()):
     """Runs sagmax --check as cron would, with no terminal and nothing to read."""
-    return run_program([*prefix, *COMMAND, "--check"], cwd=directory, stdin=subprocess.DEVNULL,
+    return run_program([*prefix, *COMMAND, "--check", *arguments], cwd=directory, stdin=subprocess.DEVNULL,
                        stdout=stdout, stderr=subprocess.PIPE, start_new_session=True,
                        timeout=60)
 
@@ -61,6 +61,8 @@ class Case:
     counts: str = ""
     # Made in the scratch directory before the check: prepare(scratch).
     prepare: typing.Optional[typing.Callable] = None
+    # More arguments for sagmax --check.
+    arguments: tuple = ()
 
 
 def dat(*lines):
@@ -157,6 +159,15 @@ CASES = [
          + "Caf\u251c\u2310".encode("utf-8").decode("latin-1")
          + ' au lait"; save the file in code page 437 (iconv -f UTF-8 -t CP437//TRANSLIT), or bring the'
          " quotes in with sagmax --import", 0, "0 errors, 1 warning"),
+    # A Cyrillic board's callers see the same bytes as other letters, and are told of its own
+    # code page.
+    Case("maxim saved as UTF-8 for a board on code page 866",
+         cfg_and_dat(1, "1:", "\xd0\x9c\xd0\xb8\xd1\x80", "b", "c", "Ben"),
+         'sagmax.dat:2: warning: entry 1: text line 1 is UTF-8 text, which callers see as "'
+         + "\u2568\u042c\u2568\u2555\u2564\u0410".encode("utf-8").decode("latin-1")
+         + '"; save the file in code page 866 (iconv -f UTF-8 -t CP866//TRANSLIT), or bring the'
+         " quotes in with sagmax --import", 0, "0 errors, 1 warning",
+         arguments=("--code-page", "866")),
     Case("first configuration line over the length limit",
          {"sagmax.cfg": b"n" * 32767 + config()[len(SAMPLE["systemName"]):]},
          "sagmax.cfg:1: error: cannot read 'sagmax.cfg': line too long; every run fails", 1),
@@ -223,7 +234,7 @@ def run_case(case):
         if case.prepare:
             case.prepare(scratch)
         before = scratch.listing()
-        done = check(scratch.path)
+        done = check(scratch.path, arguments=case.arguments)
         return done, before, scratch.listing()
     finally:
         scratch.remove()
@@ -245,6 +256,18 @@ class Findings(unittest.TestCase):
                     self.assertEqual(lines[-1], "sagmax --check: " + case.counts)
                 # The check only reads: nothing is created, changed or removed.
                 self.assertEqual(after, before)
+
+    def test_a_code_page_not_among_the_five_is_refused(self):
+        scratch = Scratch()
+        try:
+            for arguments in (("--code-page", "1252"), ("--code-page",), ("--code-page=",)):
+                done = check(scratch.path, arguments=arguments)
+                self.assertEqual(done.returncode, 1, arguments)
+                self.assertEqual(done.stdout, b"", arguments)
+                self.assertEqual(done.stderr,
+                                 b"sagmax: --code-page takes 437, 850, 852, 865 or 866\n")
+        finally:
+            scratch.remove()
 
     @skip_on_windows("POSIX permissions, and setpriv to run as a user whom they bind")
     def test_a_folder_no_new_file_can_be_made_in_is_an_error_as_the_run_fails(self):

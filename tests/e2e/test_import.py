@@ -11,9 +11,12 @@ import signal
 import subprocess
 import tempfile
 import time
+import unicodedata
 import unittest
 import fcntl
+import codecs
 
+import harness
 from harness import (CRLF, IN_CI, NO_SUCH_FILE, ScratchTestCase, command, config, crlf, emulated,
                      needs_tools, on_windows, run_program, skip_on_windows, unprivileged)
 
@@ -33,6 +36,47 @@ def fortune_collections():
             raise AssertionError("fortunes-min is not installed; scripts/install-deps.sh does it")
         raise unittest.SkipTest("fortunes-min is not installed")
     return names
+
+
+def collection(folder, package):
+    """The regular files of a fortune folder, text and strfile indexes alike."""
+    names = sorted(path for path in glob.glob(os.path.join(FORTUNES, folder, "*"))
+                   if os.path.isfile(path) and not os.path.islink(path))
+    if not names:
+        if IN_CI:
+            raise AssertionError(f"{package} is not installed; scripts/install-deps.sh does it")
+        raise unittest.SkipTest(f"{package} is not installed")
+    return names
+
+
+def kept_as_written(path, page, rot13=False):
+    """The quotes of a fortune file that an import must store line for line, as iconv converts
+    them: one to three lines of plain prose that fit, with no attribution, no note, nothing
+    the code page lacks and nothing to clean. Each as the entry's four lines."""
+    with open(path, "rb") as f:
+        text = f.read().decode("utf-8")
+    if rot13:
+        text = codecs.encode(text, "rot13")
+    kept = []
+    for quote in text.replace("\r\n", "\n").split("\n%\n"):
+        lines = quote.strip("\n").split("\n")
+        if not 1 <= len(lines) <= 3 or any(
+                not line or len(line) > 55 or line != line.strip() or "  " in line
+                or not line.isprintable() or line.startswith(("--", "~", "\u2014", "%"))
+                or re.match(r"\d+:", line) for line in lines):
+            continue
+        if lines[-1].endswith((")", "]")):
+            continue
+        marks = [c for c in "".join(lines) if c != " "]
+        if sum(c.isalpha() for c in marks) * 2 < len(marks):
+            continue
+        done = subprocess.run(["iconv", "-f", "UTF-8", "-t", "CP" + page],
+                              input="\n".join(lines).encode(), capture_output=True)
+        if done.returncode != 0:
+            continue
+        converted = done.stdout.split(b"\n")
+        kept.append(converted + [b""] * (3 - len(converted)) + [b""])
+    return kept
 
 
 def quotes_in(path):
@@ -88,8 +132,8 @@ class ImportTestCase(ScratchTestCase):
                            capture_output=True, timeout=timeout, start_new_session=True)
         return done
 
-    def check(self, directory=None):
-        return run_program(command("--check"), cwd=directory or self.scratch.path,
+    def check(self, directory=None, arguments=()):
+        return run_program(command("--check", *arguments), cwd=directory or self.scratch.path,
                            stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
 
     def both_files(self):
@@ -177,24 +221,37 @@ class ImportsDebiansFortunes(ImportTestCase):
 @needs_tools("iconv")
 class ConvertsAsIconvDoes(ImportTestCase):
     def test_every_character_of_the_code_page_becomes_its_byte(self):
+        for page in ("437", "850", "852", "865", "866"):
+            for form in ("NFC", "NFD"):
+                with self.subTest(page=page, form=form):
+                    self.every_character_becomes_its_byte(page, form)
+
+    def every_character_becomes_its_byte(self, page, form):
+        """Written decomposed (NFD: a base letter and its combining accents, as Python's
+        unicodedata has them), each letter still becomes its one byte."""
         characters = {}
         for byte in range(0x80, 0x100):
-            done = subprocess.run(["iconv", "-f", "CP437", "-t", "UTF-8"], input=bytes([byte]),
+            done = subprocess.run(["iconv", "-f", "CP" + page, "-t", "UTF-8"], input=bytes([byte]),
                                   capture_output=True, check=True)
             characters[byte] = done.stdout
-        # The no-break space (FF) is the one character made a plain space on purpose: on a
-        # caller's screen byte FF is a blank that does not break a line.
+        # The no-break space (FF) is made a plain space on purpose: on a caller's screen byte FF
+        # is a blank that does not break a line. A soft hyphen (F0 in 850 and 852) shows
+        # nothing where a line does not break, so it is dropped as the other invisible
+        # characters are.
         del characters[0xFF]
-        source = b"".join(b"%02X " % byte + character + b"\n%\n"
+        characters = {byte: character for byte, character in characters.items()
+                      if character != "\u00ad".encode()}
+        source = b"".join(b"%02X " % byte
+                          + unicodedata.normalize(form, character.decode()).encode() + b"\n%\n"
                           for byte, character in characters.items())
-        self.scratch.write("cp437.txt", source)
+        self.scratch.write("cp.txt", source)
         self.scratch.delete("sagmax.dat")
-        done = self.import_("cp437.txt")
+        done = self.import_("--code-page", page, "cp.txt")
         self.assertEqual(done.returncode, 0, done.stderr)
         entries = entries_of(self.scratch.read("sagmax.dat"))
-        self.assertEqual(len(entries), len(characters))
+        self.assertEqual(len(entries), len(characters), done.stdout)
         for number, (byte, character) in enumerate(characters.items(), start=1):
-            want = subprocess.run(["iconv", "-f", "UTF-8", "-t", "CP437"], input=character,
+            want = subprocess.run(["iconv", "-f", "UTF-8", "-t", "CP" + page], input=character,
                                   capture_output=True, check=True).stdout
             self.assertEqual(entries[number][0], b"%02X " % byte + want)
 
@@ -265,6 +322,73 @@ class CutShortBetweenTheRenames(ImportTestCase):
         self.assertIn(b"sagmax --check: 0 errors, 0 warnings", self.check().stdout)
 
 
+@needs_tools("iconv")
+class ImportsOtherCollections(ImportTestCase):
+    """Debian's Russian fortunes, and its Spanish offensive ones, rotated as strfile -x leaves
+    them, against their sources."""
+
+    def copy(self, paths):
+        for path in paths:
+            shutil.copy(path, self.scratch.path)
+        return [os.path.basename(path) for path in paths]
+
+    def assert_sample_stored(self, names, page, rot13=False):
+        entries = [line for line in entries_of(self.scratch.read("sagmax.dat")).values()]
+        sample = [quote for name in names if not name.endswith(".dat")
+                  for quote in kept_as_written(self.scratch.file(name), page, rot13)]
+        self.assertGreater(len(sample), 100)
+        missing = [quote for quote in sample if quote not in entries]
+        self.assertEqual(missing, [], f"{len(missing)} of {len(sample)}")
+
+    def test_a_cyrillic_collection_on_a_cyrillic_board_and_on_another(self):
+        names = self.copy(collection("ru", "fortunes-ru"))
+        texts = [name for name in names if not name.endswith(".dat")]
+        indexes = len(names) - len(texts)
+        quotes = sum(quotes_in(self.scratch.file(name)) for name in texts)
+
+        other = self.import_("--dry-run", *names)
+        self.assertEqual((other.returncode, other.stderr), (0, b""))
+        counts = counts_of(other.stdout)
+        self.assertEqual(counts["read"], quotes)
+        # Nearly every quote is Russian, and none is stored as question marks.
+        self.assertIn(b"Cyrillic: needs --code-page 866", other.stdout)
+        self.assertLess(counts["added"], quotes // 100)
+
+        done = self.import_("--code-page", "866", *names)
+        self.assertEqual((done.returncode, done.stderr), (0, b""))
+        self.assertEqual(done.stdout.count(b": not text (a strfile index); nothing taken from it\n"),
+                         indexes)
+        counts = counts_of(done.stdout)
+        self.assertEqual(counts["read"], quotes)
+        self.assertEqual(counts["added"] + counts["skipped"] + counts["present"], quotes)
+        self.assertGreater(counts["added"], quotes // 3)
+        self.assertNotIn(b"Cyrillic: needs", done.stdout)
+        self.assert_sample_stored(names, "866")
+        # Short Russian words in 866 are often well-formed UTF-8 too; none is taken for it.
+        checked = self.check(arguments=("--code-page", "866"))
+        self.assertIn(b"sagmax --check: 0 errors, 0 warnings", checked.stdout, checked.stdout)
+
+    def test_a_rotated_collection_is_decoded_by_its_index_or_when_asked(self):
+        names = self.copy(collection(os.path.join("off", "es", "off"), "fortunes-es-off"))
+        indexed = self.import_("--code-page", "850", *names)
+        self.assertEqual((indexed.returncode, indexed.stderr), (0, b""))
+        self.assert_sample_stored(names, "850", rot13=True)
+        with_index = self.scratch.read("sagmax.dat")
+
+        # The same files without their indexes come in decoded only with --rot13.
+        self.scratch.delete("sagmax.dat")
+        texts = [name for name in names if not name.endswith(".dat")]
+        for name in names:
+            if name.endswith(".dat"):
+                self.scratch.delete(name)
+        asked = self.import_("--code-page", "850", "--rot13", *texts)
+        self.assertEqual((asked.returncode, asked.stderr), (0, b""))
+        self.assertEqual(entries_of(self.scratch.read("sagmax.dat")).values().__len__(),
+                         counts_of(asked.stdout)["added"])
+        self.assertEqual(list(entries_of(self.scratch.read("sagmax.dat")).values()),
+                         list(entries_of(with_index).values())[81:])
+
+
 class ImportFailures(ImportTestCase):
     def assert_failed_and_unchanged(self, done, cause, status=1):
         self.assertEqual((done.returncode, done.stderr.decode("latin-1")),
@@ -296,6 +420,26 @@ class ImportFailures(ImportTestCase):
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertTrue(self.scratch.read("sagmax.dat").endswith(
             crlf("", "82:", "From a pipe.", "", "", "Plumber")))
+
+    def test_what_is_not_text_is_named_and_the_rest_comes_in(self):
+        # The program itself (an ELF or a PE file), a folder, a file with a NUL inside a quote
+        # and a UTF-16 file, among two of text. (Not "nul.txt": on Windows that is the null
+        # device.)
+        shutil.copy(harness.SAGMAX, self.scratch.file("program"))
+        os.mkdir(self.scratch.file("folder"))
+        self.scratch.write("gap.txt", b"two\0words\n")
+        self.scratch.write("utf16.txt", "Wide.\n".encode("utf-16"))
+        self.scratch.write("a.txt", b"First.\n")
+        self.scratch.write("b.txt", b"Second.\n")
+        done = self.import_("a.txt", "program", "folder", "gap.txt", "utf16.txt", "b.txt")
+        self.assertEqual((done.returncode, done.stderr), (0, b""))
+        self.assertEqual(done.stdout.split(b"\n")[:4], [
+            b"program: not text (an executable); nothing taken from it",
+            b"folder: a folder; nothing taken from it",
+            b"gap.txt: not text (holds NUL bytes (the first at byte 4)); nothing taken from it",
+            b"utf16.txt: not text (holds NUL bytes (the first at byte 4)); nothing taken from it"])
+        self.assertTrue(self.scratch.read("sagmax.dat").endswith(
+            crlf("", "82:", "First.", "", "", "", "", "83:", "Second.", "", "", "")))
 
     @skip_on_windows("the test takes the write permission away as a Unix user")
     def test_a_read_only_file_is_not_replaced(self):

@@ -38,6 +38,7 @@ TEST(FortuneReader, SplitsQuotes) {
       {"paragraphs",
        "\nfirst one\nstill first\n\n\nsecond\n",
        {"2:first one|still first", "6:second"}},
+      {"a line of spaces separates paragraphs", "one\n   \t\ntwo\n", {"1:one", "3:two"}},
       {"nothing", "", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(quotesOf(c.bytes), c.quotes) << c.name;

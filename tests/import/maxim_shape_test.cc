@@ -66,6 +66,32 @@ TEST(MaximShape, ShapesQuotesIntoEntries) {
       {"overstruck words",
        "b\bbo\bol\bld and _\bu_\bn_\bd_\be_\br",
        {"bold and under", "", "", ""}},
+      {"attribution continued on two indented lines",
+       "Ha.\n\t-- Ann Lee\n\t   of the\n\t   Shakers",
+       {"Ha.", "", "", "Ann Lee of the Shakers"}},
+      {"a quote that wraps to exactly three lines",
+       std::string(50, 'a') + " " + std::string(50, 'b') + " " + std::string(50, 'c'),
+       {std::string(50, 'a'), std::string(50, 'b'), std::string(50, 'c'), ""}},
+      {"a note after the attribution goes with the text",
+       "Haben Sie eine Stunde Zeit?\n\t\t-- Leo Beenhakker\n(auf die Frage, wie dem "
+       "deutschen Fussball zu helfen sei)",
+       {"Haben Sie eine Stunde Zeit? (auf die Frage, wie dem", "deutschen Fussball zu helfen sei)",
+        "", "Leo Beenhakker"}},
+      {"a note in brackets over two lines",
+       "Ha.\n-- Anon\n[said twice,\nno more]",
+       {"Ha.", "[said twice,", "no more]", "Anon"}},
+      {"a last line in parentheses with no attribution is text",
+       "Ha.\n(Really.)",
+       {"Ha.", "(Really.)", "", ""}},
+      {"colour codes around the attribution",
+       "Ha.\n\x1b[1m-- Anon\x1b[0m",
+       {"Ha.", "", "", "Anon"}},
+      {"a drawing keeps its spaces",
+       "      /\\\n     /  \\\n    /____\\\n\t-- Artist",
+       {"  /\\", " /  \\", "/____\\", "Artist"}},
+      {"a table laid out in columns",
+       "Name     Age\nAnn      93\nBob      12",
+       {"Name     Age", "Ann      93", "Bob      12", ""}},
   };
   for (const Case& c : cases) {
     const ShapedMaxim got = shape(c.quote);
@@ -98,6 +124,11 @@ TEST(MaximShape, SkipsWhatCannotBeAnEntry) {
        SkipReason::kAttributionTooLong},
       {"a text line that reads as a key", "1984:\nby Orwell", SkipReason::kReadsAsKey},
       {"an attribution that reads as a key", "Ha.\n-- 12:", SkipReason::kReadsAsKey},
+      {"a note that makes the text too long", "Ha.\n-- Anon\n(" + fourLines + ")",
+       SkipReason::kTooLong},
+      {"a drawing of four lines", "  /\\\n /  \\\n/____\\\n|    |", SkipReason::kDrawingTooBig},
+      {"a drawing wider than a line", "+" + std::string(60, '-') + "+\n|  |",
+       SkipReason::kDrawingTooBig},
   };
   for (const Case& c : cases) {
     const ShapedMaxim got = shape(c.quote);
@@ -106,12 +137,20 @@ TEST(MaximShape, SkipsWhatCannotBeAnEntry) {
   }
 }
 
-TEST(MaximShape, CountsCharactersWithoutACodePage437Form) {
-  const ShapedMaxim got = shape("Smile \u263A\n-- \u4E2D");
-  ASSERT_TRUE(got.entry);
-  EXPECT_EQ(got.entry->text1, "Smile ?");
-  EXPECT_EQ(got.entry->attribution, "?");
-  EXPECT_EQ(got.unmapped, 2u);
+TEST(MaximShape, StoresNoCharacterTheCodePageLacks) {
+  // A symbol in the text or the attribution, or a script the code page lacks, skips the quote.
+  for (const std::string quote : {"Smile \u263A\n-- Anon", "Smile\n-- \u4E2D",
+                                  "\u041C\u0438\u0440 \u0442\u0440\u0443\u0434"}) {
+    const ShapedMaxim got = shape(quote);
+    EXPECT_FALSE(got.entry) << quote;
+    EXPECT_EQ(got.reason, SkipReason::kLacksForm) << quote;
+  }
+  // The same Russian quote is stored for a board on code page 866.
+  const ShapedMaxim russian = shapeMaxim(
+      SourceEntry{1, readSourceText("\u041C\u0438\u0440 \u0442\u0440\u0443\u0434").lines},
+      CodePage::k866);
+  ASSERT_TRUE(russian.entry);
+  EXPECT_EQ(russian.entry->text1, "\x8C\xA8\xE0 \xE2\xE0\xE3\xA4");
 }
 
 }  // namespace

@@ -40,11 +40,34 @@ TEST(SourceText, CleansEachLine) {
        "c\xE2\x80\x89"
        "d",
        {"a b c d"}},
-      {"controls and escapes dropped",
-       "a\x1b[5mb\x07\x7f"
+      {"a typed underline struck over by as many letters", "____\b\b\b\bLAST word", {"LAST word"}},
+      {"more backspaces than letters before them", "ab\b\b\bcd", {"cd"}},
+      {"controls dropped",
+       "a\x07\x7f"
+       "b\xC2\x85"
        "c",
-       {"a[5mbc"}},
-      {"combining accent dropped", "e\xCC\x81t\xC3\xA9", {"et\xC3\xA9"}},
+       {"abc"}},
+      {"colour codes go whole", "\x1b[37;1mBold tip\x1b[m text\x1b[0;5;31m", {"Bold tip text"}},
+      {"a C1 CSI goes whole",
+       "a\xC2\x9B"
+       "1mb",
+       {"ab"}},
+      {"OSC to BEL and to ST",
+       "\x1b]0;title\x07"
+       "a\x1b]8;;http://x\x1b\\b",
+       {"ab"}},
+      {"two-byte ESC and a character-set choice",
+       "\x1b"
+       "7a\x1b(Bb\x1b"
+       "8",
+       {"ab"}},
+      {"an ESC at the line's end", "ab\x1b", {"ab"}},
+      {"an attribution in colour codes is seen as one", "\x1b[1m-- Anon\x1b[0m", {"-- Anon"}},
+      {"combining accents composed",
+       "e\xCC\x81t\xC3\xA9 o\xCC\x8B \xD0\xB8\xCC\x86",
+       {"\xC3\xA9t\xC3\xA9 \xC5\x91 \xD0\xB9"}},
+      {"two accents on one letter", "u\xCC\x88\xCC\x81", {"\xC7\x98"}},
+      {"an accent with no letter of its own dropped", "q\xCC\x81x", {"qx"}},
       {"byte-order mark dropped", "\xEF\xBB\xBFhi", {"hi"}},
       {"zero-width space dropped",
        "a\xE2\x80\x8B"
