@@ -637,10 +637,14 @@ class ImportOnTheDisk(ImportTestCase):
         """Imports new.txt under strace; gives the run and the trace's lines."""
         trace_folder = self.new_scratch(sample=False)
         trace = trace_folder.file("trace")
+        # The leak checker of a sanitizer build cannot work under a tracer, and says so.
+        environment = dict(os.environ)
+        environment["ASAN_OPTIONS"] = ":".join(
+            filter(None, [environment.get("ASAN_OPTIONS", ""), "detect_leaks=0"]))
         done = run_program(["strace", "-f", "-qq", "-o", trace, *options,
                             *command("--import", "new.txt")],
                            cwd=self.scratch.path, stdin=subprocess.DEVNULL, capture_output=True,
-                           timeout=120, start_new_session=True)
+                           timeout=120, start_new_session=True, env=environment)
         return done, trace_folder.read("trace").decode("latin-1").split("\n")
 
     def test_each_new_file_is_synced_before_the_renames_and_the_folder_after_each(self):
