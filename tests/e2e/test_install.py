@@ -296,6 +296,45 @@ class CMakeInstall(InstalledTree, unittest.TestCase):
         self.assertEqual(parser["Service"]["ProtectSystem"], "strict")
         self.assertEqual(parser["Service"]["ReadWritePaths"], "%f")
 
+    @unittest.skipIf(EMULATOR, "a trace of the emulator is not one of the program")
+    @needs_tools("systemd-analyze", "strace")
+    def test_service_allows_every_system_call_of_a_run_that_keeps_its_screens_group(self):
+        # Screens that exist with a group other than the run's own: the run gives their
+        # replacements that group back, which takes a chown call.
+        work = scratch_directory(self, "sagmax-install-calls.")
+        for name in SAMPLE_FILES:
+            shutil.copy(self.installed("share/sagmax/" + name), work)
+        others = [gid for gid in os.getgroups() if gid != os.getegid()]
+        group = 65534 if os.geteuid() == 0 else (others[0] if others else None)
+        if group is None:
+            self.skipTest("this user belongs to no group but its own")
+        for name in SCREEN_SIZES:
+            open(os.path.join(work, name), "wb").close()
+            os.chown(os.path.join(work, name), -1, group)
+        trace = os.path.join(scratch_directory(self, "sagmax-install-trace."), "trace")
+        done = subprocess.run(["strace", "-f", "-qq", "-o", trace, self.installed("bin/sagmax")],
+                              cwd=work, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.PIPE, start_new_session=True, timeout=60)
+        self.assertEqual((done.returncode, done.stderr), (0, b""))
+        with open(trace, encoding="latin-1") as f:
+            called = set(re.findall(r"^(?:\d+ +)?(\w+)\(", f.read(), re.M))
+        self.assertTrue({"lchown", "fchownat", "fchown", "chown"} & called, sorted(called))
+        for name in SCREEN_SIZES:
+            self.assertEqual(os.stat(os.path.join(work, name)).st_gid, group, name)
+        # The calls the unit's filter lets through: its first SystemCallFilter= is the list
+        # allowed, and each later one takes calls out (~) or puts them back, in order.
+        filters = [line.split("=", 1)[1].split()
+                   for line in read(self.installed(DOC + "examples/sagmax@.service"))
+                   .decode().splitlines() if line.startswith("SystemCallFilter=")]
+        self.assertFalse(filters[0][0].startswith("~"),
+                         "the filter does not begin with the calls allowed")
+        allowed = set()
+        for names in filters:
+            denied = names[0].startswith("~")
+            calls = system_calls(name.lstrip("~") for name in names)
+            allowed = allowed - calls if denied else allowed | calls
+        self.assertEqual(called - allowed, set(), "calls of a run that the unit refuses")
+
     def test_service_outlasts_a_run_that_waits_for_the_lock_and_fails(self):
         parser = configparser.ConfigParser(interpolation=None, strict=False)
         parser.optionxform = str
@@ -325,6 +364,22 @@ class CMakeInstall(InstalledTree, unittest.TestCase):
         # With no Unit=, the timer starts the service of its own instance.
         self.assertNotIn("Unit", parser["Timer"])
         self.assertEqual(parser["Install"]["WantedBy"], "timers.target")
+
+
+def system_calls(names):
+    """The system calls that names of calls and of systemd's groups of calls (@...) stand for."""
+    calls = set()
+    for name in names:
+        if not name.startswith("@"):
+            calls.add(name)
+            continue
+        done = subprocess.run(["systemd-analyze", "syscall-filter", name],
+                              stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, check=True,
+                              timeout=60)
+        members = [line.strip() for line in done.stdout.decode().splitlines()[1:]]
+        calls |= system_calls(member for member in members
+                              if member and not member.startswith("#"))
+    return calls
 
 
 def debian_depends(program, objdump="objdump"):
