@@ -199,8 +199,8 @@ class DebianSourcePackage(unittest.TestCase):
         # A noun phrase, not a sentence: no capital, no full stop, no verb first.
         self.assertFalse(summary[0].isupper() or summary.endswith(".") or
                          summary.split()[0].endswith("s"), summary)
-        self.assertIn("--check", long)
-        self.assertIn("--import", long)
+        for mode in ("--check", "--import", "--preview"):
+            self.assertIn(mode, long)
 
     def test_autopkgtest_passes_against_the_installed_package(self):
         # The package is installed with dpkg into a private root, so nothing on this machine
