@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Checks the Windows zip that cpack made in BUILD (scripts/cross-test.sh calls it):
 #   scripts/check-package-x86_64-w64-mingw32.sh BUILD
-# It must hold exactly the program, the sample files, the README, the licence and the two
-# examples, the texts with CR LF line ends; the README must be plain ASCII for Windows, with
-# no Unix command in it; the program must import nothing but Windows' own DLLs; the program
-# from the zip, run under Wine on the samples from the zip, must do a good run; and the batch
-# file, set up as the README says, must do a good run and report a failing one.
+# It must hold exactly the program, the sample files, the README, the licence, the copyright
+# file and the two examples, the texts with CR LF line ends; the README must be plain ASCII for
+# Windows, with no Unix command in it; the program must import nothing but Windows' own DLLs;
+# the program from the zip, run under Wine on the samples from the zip, must do a good run; and
+# the batch file, set up as the README says, must do a good run and report a failing one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "$1")
@@ -24,7 +24,7 @@ zip_name, scratch, top = sys.argv[1:]
 import re
 
 expected = {"sagmax.exe", "sagmax.cfg", "sagmax.dat", "sagmax.nfo", "README.txt", "LICENSE.txt",
-            "sagevent.bat", "sagmax-task.xml"}
+            "COPYRIGHT.txt", "sagevent.bat", "sagmax-task.xml"}
 # Commands, paths and wording of a Unix system, which a Windows sysop cannot use.
 UNIX = re.compile(r"\b(cat|ls|cp|mv|rm|sudo|apt|apt-get|dpkg|chmod|bash|cron|crontab|systemctl|"
                   r"journalctl|cmake|man)\b|\||\./|/usr/|/srv/|/etc/|/dev/|sagmax\(1\)|"
@@ -34,8 +34,8 @@ with zipfile.ZipFile(zip_name) as package:
     wanted = {f"{top}/{name}" for name in expected}
     if names != wanted:
         sys.exit(f"the zip holds {sorted(names)}, not {sorted(wanted)}")
-    for name in ("README.txt", "LICENSE.txt", "sagevent.bat", "sagmax-task.xml", "sagmax.cfg",
-                 "sagmax.dat"):
+    for name in ("README.txt", "LICENSE.txt", "COPYRIGHT.txt", "sagevent.bat", "sagmax-task.xml",
+                 "sagmax.cfg", "sagmax.dat"):
         text = package.read(f"{top}/{name}")
         bare = text.replace(b"\r\n", b"").count(b"\n")
         if bare or not text.endswith(b"\r\n"):

@@ -6,6 +6,7 @@ program runs through its emulator, and its package must be for the processor it 
 for, with the Depends its symbol versions call for."""
 
 import configparser
+import fnmatch
 import gzip
 import os
 import re
@@ -158,22 +159,71 @@ class InstalledTree:
         readme = gunzip(self.installed(DOC + "README.md.gz"))
         self.assertIn(b"](docs/scheduling.md.gz)", readme)
 
+    def copyright_paragraphs(self):
+        """The installed copyright file's paragraphs, each a dict of its fields, a field's lines
+        after its first as they are, indented."""
+        with open(self.installed(DOC + "copyright"), encoding="utf-8") as f:
+            text = f.read()
+        paragraphs = []
+        for block in text.rstrip("\n").split("\n\n"):
+            fields = {}
+            for line in block.split("\n"):
+                if line.startswith(" "):
+                    fields[name] += "\n" + line
+                else:
+                    name, _, value = line.partition(":")
+                    self.assertNotIn(name, fields, block)
+                    fields[name] = value.strip()
+            paragraphs.append(fields)
+        return paragraphs
+
     def test_copyright_is_the_mit_licence_in_debian_format(self):
-        with open(self.installed(DOC + "copyright"), encoding="ascii") as f:
-            paragraphs = f.read().split("\n\n")
-        self.assertEqual(paragraphs[0].splitlines()[0],
-                         "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/")
-        # The program's files and the packaging's, each under the licence that follows them.
-        for files, paragraph in (("*", paragraphs[1]), ("debian/*", paragraphs[2])):
-            self.assertIn(f"Files: {files}\nCopyright: ", paragraph)
-            self.assertIn("the sagmax authors\nLicense: Expat", paragraph)
-        self.assertEqual(len(paragraphs), 4)
-        heading, *text = paragraphs[3].rstrip("\n").split("\n")
-        self.assertEqual(heading, "License: Expat")
+        header, *paragraphs = self.copyright_paragraphs()
+        self.assertEqual(header["Format"],
+                         "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/")
+        # The program's files and the packaging's come first, under the licence in LICENSE.
+        for files, paragraph in zip(("*", "debian/*"), paragraphs):
+            self.assertEqual(paragraph["Files"], files)
+            self.assertTrue(paragraph["Copyright"].endswith("the sagmax authors"), paragraph)
+            self.assertEqual(paragraph["License"], "Expat")
+        licences = [p for p in paragraphs if "Files" not in p and p["License"].startswith("Expat")]
+        self.assertEqual(len(licences), 1, paragraphs)
+        heading, *text = licences[0]["License"].split("\n")
+        self.assertEqual(heading, "Expat")
         with open(os.path.join(SOURCE, "LICENSE"), encoding="ascii") as f:
             licence = f.read().split("\n\n", 2)[2]
         self.assertEqual("\n".join("" if line == " ." else line[1:] for line in text) + "\n",
                          licence)
+
+    def test_copyright_gives_the_files_made_from_others_work_their_own_licence(self):
+        header, *paragraphs = self.copyright_paragraphs()
+        texts = {p["License"].split("\n", 1)[0]: p["License"] for p in paragraphs
+                 if "Files" not in p}
+        # Every licence a Files paragraph names is written out.
+        for paragraph in paragraphs:
+            if "Files" in paragraph:
+                self.assertIn(paragraph["License"], texts, paragraph)
+        with open(os.path.join(SOURCE, "src", "preview", "bitmap_font_data.cc"),
+                  encoding="utf-8") as f:
+            head = f.read().split("\n\n", 1)[0]
+        # The notice the font file quotes from its source, from the permission to the end.
+        quoted = head[head.index("Permission is hereby granted"):head.index("\n//\n// Bytes")]
+        font_notice = " ".join(re.sub(r"^//", "", quoted, flags=re.M).split())
+        for path, holder, notice in (
+                ("src/preview/bitmap_font_data.cc", "Dmitry Bolkhovityanov", font_notice),
+                ("docs/rip-screen.png", "Dmitry Bolkhovityanov", font_notice),
+                ("src/text/letter_forms_table.inc", "Unicode, Inc.",
+                 "the Unicode data files and any associated documentation")):
+            with self.subTest(path=path):
+                self.assertTrue(os.path.exists(os.path.join(SOURCE, path)))
+                # The last paragraph whose patterns match a file is the one that holds for it.
+                matching = [p for p in paragraphs if "Files" in p and
+                            any(fnmatch.fnmatchcase(path, pattern)
+                                for pattern in p["Files"].split())]
+                self.assertIn(holder, matching[-1]["Copyright"])
+                text = " ".join(texts[matching[-1]["License"]].split("\n", 1)[1]
+                                .replace("\n .\n", "\n").split())
+                self.assertIn(notice, text)
 
     def test_change_log_begins_with_the_installed_programs_version(self):
         first = gunzip(self.installed(DOC + "changelog.gz")).decode("utf-8").splitlines()[0]
@@ -296,6 +346,45 @@ class CMakeInstall(InstalledTree, unittest.TestCase):
         self.assertEqual(parser["Service"]["ProtectSystem"], "strict")
         self.assertEqual(parser["Service"]["ReadWritePaths"], "%f")
 
+    @unittest.skipIf(EMULATOR, "a trace of the emulator is not one of the program")
+    @needs_tools("systemd-analyze", "strace")
+    def test_service_allows_every_system_call_of_a_run_that_keeps_its_screens_group(self):
+        # Screens that exist with a group other than the run's own: the run gives their
+        # replacements that group back, which takes a chown call.
+        work = scratch_directory(self, "sagmax-install-calls.")
+        for name in SAMPLE_FILES:
+            shutil.copy(self.installed("share/sagmax/" + name), work)
+        others = [gid for gid in os.getgroups() if gid != os.getegid()]
+        group = 65534 if os.geteuid() == 0 else (others[0] if others else None)
+        if group is None:
+            self.skipTest("this user belongs to no group but its own")
+        for name in SCREEN_SIZES:
+            open(os.path.join(work, name), "wb").close()
+            os.chown(os.path.join(work, name), -1, group)
+        trace = os.path.join(scratch_directory(self, "sagmax-install-trace."), "trace")
+        done = subprocess.run(["strace", "-f", "-qq", "-o", trace, self.installed("bin/sagmax")],
+                              cwd=work, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.PIPE, start_new_session=True, timeout=60)
+        self.assertEqual((done.returncode, done.stderr), (0, b""))
+        with open(trace, encoding="latin-1") as f:
+            called = set(re.findall(r"^(?:\d+ +)?(\w+)\(", f.read(), re.M))
+        self.assertTrue({"lchown", "fchownat", "fchown", "chown"} & called, sorted(called))
+        for name in SCREEN_SIZES:
+            self.assertEqual(os.stat(os.path.join(work, name)).st_gid, group, name)
+        # The calls the unit's filter lets through: its first SystemCallFilter= is the list
+        # allowed, and each later one takes calls out (~) or puts them back, in order.
+        filters = [line.split("=", 1)[1].split()
+                   for line in read(self.installed(DOC + "examples/sagmax@.service"))
+                   .decode().splitlines() if line.startswith("SystemCallFilter=")]
+        self.assertFalse(filters[0][0].startswith("~"),
+                         "the filter does not begin with the calls allowed")
+        allowed = set()
+        for names in filters:
+            denied = names[0].startswith("~")
+            calls = system_calls(name.lstrip("~") for name in names)
+            allowed = allowed - calls if denied else allowed | calls
+        self.assertEqual(called - allowed, set(), "calls of a run that the unit refuses")
+
     def test_service_outlasts_a_run_that_waits_for_the_lock_and_fails(self):
         parser = configparser.ConfigParser(interpolation=None, strict=False)
         parser.optionxform = str
@@ -325,6 +414,22 @@ class CMakeInstall(InstalledTree, unittest.TestCase):
         # With no Unit=, the timer starts the service of its own instance.
         self.assertNotIn("Unit", parser["Timer"])
         self.assertEqual(parser["Install"]["WantedBy"], "timers.target")
+
+
+def system_calls(names):
+    """The system calls that names of calls and of systemd's groups of calls (@...) stand for."""
+    calls = set()
+    for name in names:
+        if not name.startswith("@"):
+            calls.add(name)
+            continue
+        done = subprocess.run(["systemd-analyze", "syscall-filter", name],
+                              stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, check=True,
+                              timeout=60)
+        members = [line.strip() for line in done.stdout.decode().splitlines()[1:]]
+        calls |= system_calls(member for member in members
+                              if member and not member.startswith("#"))
+    return calls
 
 
 def debian_depends(program, objdump="objdump"):

@@ -199,8 +199,8 @@ class DebianSourcePackage(unittest.TestCase):
         # A noun phrase, not a sentence: no capital, no full stop, no verb first.
         self.assertFalse(summary[0].isupper() or summary.endswith(".") or
                          summary.split()[0].endswith("s"), summary)
-        self.assertIn("--check", long)
-        self.assertIn("--import", long)
+        for mode in ("--check", "--import", "--preview"):
+            self.assertIn(mode, long)
 
     def test_autopkgtest_passes_against_the_installed_package(self):
         # The package is installed with dpkg into a private root, so nothing on this machine
@@ -236,6 +236,50 @@ class DebianSourcePackage(unittest.TestCase):
         self.assertEqual(set(sections), expected)
         for name, section in sections.items():
             self.assertRegex(section, r"\nOK( \(skipped=\d+\))?\n", name)
+
+
+
+def tools_and_packages_the_tests_name():
+    """The programs the end-to-end tests look for on PATH, and the packages they name, in every
+    test file but the two that need a build of the checkout and so skip under autopkgtest."""
+    tools, packages = set(), set()
+    folder = os.path.join(SOURCE, "tests", "e2e")
+    for name in sorted(os.listdir(folder)):
+        if not name.endswith(".py") or name in ("test_install.py", "test_source_package.py"):
+            continue
+        with open(os.path.join(folder, name), encoding="utf-8") as f:
+            text = f.read()
+        for call in re.findall(r"needs_tools\(([^)]*)\)", text):
+            tools |= set(re.findall(r'"([^"]+)"', call))
+        tools |= set(re.findall(r'shutil\.which\("([^"]+)"\)', text))
+        tools |= set(re.findall(r'^BROWSER = "([^"]+)"', text, re.M))
+        packages |= set(re.findall(r'"([a-z0-9][a-z0-9.+-]+) is not installed', text))
+        packages |= set(re.findall(r'collection\(.*, "([a-z0-9][a-z0-9.+-]+)"\)', text))
+        packages |= set(re.findall(r"\(package ([a-z0-9][a-z0-9.+-]+)\)", text))
+    return tools, packages
+
+
+@needs_tools("dpkg", "dpkg-query")
+class AutopkgtestDepends(unittest.TestCase):
+    def test_the_autopkgtest_depends_on_every_tool_and_package_the_tests_use(self):
+        with open(os.path.join(SOURCE, "debian", "tests", "control"), encoding="utf-8") as f:
+            fields = re.search(r"^Depends:(.*?)^(?!\s)", f.read(), re.M | re.S).group(1)
+        depends = {name.strip() for name in fields.split(",") if name.strip()}
+        tools, packages = tools_and_packages_the_tests_name()
+        # A test this finds nothing in would make the rest pass without meaning.
+        self.assertTrue({"tmux", "chromium", "strace"} <= tools, tools)
+        self.assertTrue({"fortunes-min", "fortunes-ru"} <= packages, packages)
+        for tool in sorted(tools):
+            path = shutil.which(tool)
+            if path is None:
+                self.skipTest(f"{tool} is not installed, so its package is not known")
+            owner = run(["dpkg", "-S", os.path.realpath(path)]).stdout.decode()
+            packages.add(owner.split(":", 1)[0].split(",")[0].strip())
+        for package in sorted(packages):
+            with self.subTest(package=package):
+                essential = run(["dpkg-query", "-W", "-f", "${Essential}", package])
+                if essential.stdout.decode() != "yes":
+                    self.assertIn(package, depends)
 
 
 if __name__ == "__main__":
