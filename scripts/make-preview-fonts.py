@@ -6,8 +6,9 @@
 FONT_DIR defaults to /usr/share/consolefonts (package console-setup-linux), OUTPUT to the
 committed file. Uni2-VGA8 gives the
 8 x 8 glyphs and Uni2-VGA14 the 8 x 14 ones. Both are PSF 1 files of 512 glyphs with a Unicode
-table, so each code-page-437 byte's glyph is found through the character the byte shows as. The
-output is committed, so neither the build nor the Windows build needs the font package.
+table, so each code-page-437 byte's glyph is found through the character the byte shows as, as
+src/text/code_page_437.cc has it (the program's one table of the code page). The output holds
+glyphs only, indexed by byte, and is committed, so neither the build nor the Windows build needs the font package.
 
 A few characters of the code page are missing from these fonts. Those drawn here by hand stand
 in for them in the 8 x 8 font; a character missing from the 8 x 14 font takes its 8 x 8 glyph
@@ -16,14 +17,33 @@ stand.
 """
 import gzip
 import os
+import re
 import struct
 import sys
+
+REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 # What each byte shows as. The control bytes and 7F show the PC's graphic characters: the text
 # window of a RIP terminal draws them, it does not act on them (except those it interprets).
 LOW = [0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9,
        0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7,
        0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC]
+
+
+def read_upper_half():
+    """Bytes 80 to FF as the program's own code-page table has them, so the glyph of each byte
+    is the one of the character the program takes that byte for."""
+    path = os.path.join(REPO, "src", "text", "code_page_437.cc")
+    with open(path, encoding="utf-8") as f:
+        source = f.read()
+    table = re.search(r"kUpperHalf\{(.*?)\};", source, re.S)
+    values = re.findall(r"0x([0-9A-Fa-f]{4})", table.group(1)) if table else []
+    if len(values) != 128:
+        sys.exit(f"{path}: expected the 128 characters of bytes 80 to FF, found {len(values)}")
+    return [int(value, 16) for value in values]
+
+
+UPPER = read_upper_half()
 
 
 def character_of(byte):
@@ -33,7 +53,7 @@ def character_of(byte):
         return 0x2302
     if byte < 0x80:
         return byte
-    return ord(bytes([byte]).decode("cp437"))
+    return UPPER[byte - 0x80]
 
 
 # The fonts draw the PC's pointers under the names of their neighbours.
@@ -151,7 +171,6 @@ namespace sagmax {
 
 def main():
     font_dir = sys.argv[1] if len(sys.argv) > 1 else "/usr/share/consolefonts"
-    repo = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     height8, chars8 = read_psf1(os.path.join(font_dir, "Uni2-VGA8.psf.gz"))
     height14, chars14 = read_psf1(os.path.join(font_dir, "Uni2-VGA14.psf.gz"))
     if (height8, height14) != (8, 14):
@@ -160,16 +179,11 @@ def main():
     fourteen, drawn14 = glyph_table(14, chars14, eight)
     names = lambda bytes_: ", ".join(f"{b:02X}" for b in bytes_)
     text = HEADER.replace("{drawn8}", names(drawn8)).replace("{drawn14}", names(drawn14))
-    text += "\nconst std::array<char32_t, 256> kGlyphCharacters{\n"
-    for start in range(0, 256, 8):
-        text += "    " + ", ".join(f"0x{character_of(b):04X}" for b in range(start, start + 8))
-        text += f",  // {start:02X}\n"
-    text += "};\n\n"
-    text += "const std::array<std::array<std::uint8_t, 8>, 256> kGlyphs8x8{{\n"
+    text += "\nconst std::array<std::array<std::uint8_t, 8>, 256> kGlyphs8x8{{\n"
     text += c_rows(eight) + "\n}};\n\n"
     text += "const std::array<std::array<std::uint8_t, 14>, 256> kGlyphs8x14{{\n"
     text += c_rows(fourteen) + "\n}};\n\n}  // namespace sagmax\n"
-    out = sys.argv[2] if len(sys.argv) > 2 else os.path.join(repo, "src", "preview",
+    out = sys.argv[2] if len(sys.argv) > 2 else os.path.join(REPO, "src", "preview",
                                                              "bitmap_font_data.cc")
     with open(out, "w", newline="\n") as f:
         f.write(text)
