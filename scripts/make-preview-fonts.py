@@ -56,6 +56,10 @@ def character_of(byte):
     return UPPER[byte - 0x80]
 
 
+# The characters whose glyph is blank. Any other that a font leaves blank (the 14-row font's
+# pilcrow) is taken as missing from it.
+BLANK = {0x0020, 0x00A0}
+
 # The fonts draw the PC's pointers under the names of their neighbours.
 ALIASES = {0x25BA: 0x25B6, 0x25C4: 0x25C0}
 
@@ -111,7 +115,7 @@ def glyph_table(height, by_character, eight):
         character = character_of(byte)
         if character == 0:
             rows.append(bytes(height))  # NUL shows as a blank cell
-        elif character in by_character:
+        elif character in by_character and (any(by_character[character]) or character in BLANK):
             rows.append(by_character[character])
         elif ALIASES.get(character) in by_character:
             rows.append(by_character[ALIASES[character]])

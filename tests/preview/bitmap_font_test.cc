@@ -87,6 +87,8 @@ TEST(BitmapFont, ControlBytesShowThePcGraphicsAndOtherCharactersAQuestionMark) {
   for (const BitmapFont& font : {BitmapFont::graphics(), BitmapFont::ofTextSize(2)}) {
     for (int byte = 0x01; byte <= 0x7F; byte = byte == 0x1F ? 0x7F : byte + 1) {
       const char32_t control = unicodeOf(CodePage::k437, static_cast<unsigned char>(byte));
+      EXPECT_TRUE(anyLit(font, control))
+          << "byte " << byte << " in the " << font.height() << "-row font";
       EXPECT_NE(pixels(font, control), pixels(font, U'?')) << "byte " << byte;
     }
     for (const char32_t other : {U'一', U'\U0001F600'}) {
