@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,30 @@ TEST(BitmapFont, EveryPrintableCharacterOfTheCodePageHasAGlyph) {
   }
 }
 
+std::vector<bool> pixels(const BitmapFont& font, char32_t character) {
+  std::vector<bool> lit;
+  for (int y = 0; y < font.height(); ++y) {
+    for (int x = 0; x < font.width(); ++x) lit.push_back(font.lit(character, x, y));
+  }
+  return lit;
+}
+
+TEST(BitmapFont, EachCharacterOfTheCodePageHasAGlyphOfItsOwn) {
+  // One glyph standing in for two characters (a double box line drawn as a single one, Omega
+  // as a box corner) shows a caller's text as other text. Only the two blanks share.
+  for (const BitmapFont& font : {BitmapFont::graphics(), BitmapFont::ofTextSize(2)}) {
+    std::map<std::vector<bool>, int> byteOfGlyph;
+    for (int byte = 0x01; byte <= 0xFE; ++byte) {
+      if (byte == 0x20) continue;
+      const std::vector<bool> glyph =
+          pixels(font, unicodeOf(CodePage::k437, static_cast<unsigned char>(byte)));
+      const auto [at, added] = byteOfGlyph.emplace(glyph, byte);
+      EXPECT_TRUE(added) << "bytes " << at->second << " and " << byte << " in the " << font.height()
+                         << "-row font";
+    }
+  }
+}
+
 TEST(BitmapFont, LineCharactersReachTheCellsEdges) {
   // A horizontal line meets its neighbours: lit across the whole cell in some row, in every
   // width, the seven-wide sizes included.
@@ -71,14 +96,6 @@ TEST(BitmapFont, LineCharactersReachTheCellsEdges) {
     }
     EXPECT_TRUE(across) << "size " << size;
   }
-}
-
-std::vector<bool> pixels(const BitmapFont& font, char32_t character) {
-  std::vector<bool> lit;
-  for (int y = 0; y < font.height(); ++y) {
-    for (int x = 0; x < font.width(); ++x) lit.push_back(font.lit(character, x, y));
-  }
-  return lit;
 }
 
 TEST(BitmapFont, ControlBytesShowThePcGraphicsAndOtherCharactersAQuestionMark) {
