@@ -4,26 +4,51 @@
     scripts/make-preview-fonts.py [FONT_DIR [OUTPUT]]
 
 FONT_DIR defaults to /usr/share/consolefonts (package console-setup-linux), OUTPUT to the
-committed file. Uni2-VGA8 gives the
-8 x 8 glyphs and Uni2-VGA14 the 8 x 14 ones. Both are PSF 1 files of 512 glyphs with a Unicode
-table, so each code-page-437 byte's glyph is found through the character the byte shows as. The
-output is committed, so neither the build nor the Windows build needs the font package.
+committed file. Uni2-VGA8 and FullGreek-VGA8 give the 8 x 8 glyphs, Uni2-VGA14 and
+FullGreek-VGA14 the 8 x 14 ones. They are PSF 1 files of 512 glyphs with a Unicode table, so
+each code-page-437 byte's glyph is found through the character the byte shows as, as
+src/text/code_page_437.cc has it (the program's one table of the code page). The output holds
+glyphs only, indexed by byte, and is committed, so neither the build nor the Windows build
+needs the font package.
 
-A few characters of the code page are missing from these fonts. Those drawn here by hand stand
-in for them in the 8 x 8 font; a character missing from the 8 x 14 font takes its 8 x 8 glyph
-(the font's own when it has one), set in rows 3 to 10 where the 14-row glyphs' small letters
-stand.
+A font's table lists under a glyph first the character it was drawn for, then the characters
+it stands in for: Uni2 draws the double box lines with the single ones, and its 8-row font
+Omega with a box corner. So a byte takes the glyph drawn for its character, from Uni2 when it
+has one and from FullGreek (whose box lines are all there) when not. A few characters are drawn
+for in neither. Those drawn here by hand stand in for them in the 8 x 8 font, as they do for
+the few Greek letters that both 8-row fonts draw with another character's glyph; a character
+missing from both 8 x 14 fonts takes its 8 x 8 glyph, set in rows 3 to 10 where the 14-row
+glyphs' small letters stand.
 """
 import gzip
 import os
+import re
 import struct
 import sys
+
+REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 # What each byte shows as. The control bytes and 7F show the PC's graphic characters: the text
 # window of a RIP terminal draws them, it does not act on them (except those it interprets).
 LOW = [0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9,
        0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7,
        0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC]
+
+
+def read_upper_half():
+    """Bytes 80 to FF as the program's own code-page table has them, so the glyph of each byte
+    is the one of the character the program takes that byte for."""
+    path = os.path.join(REPO, "src", "text", "code_page_437.cc")
+    with open(path, encoding="utf-8") as f:
+        source = f.read()
+    table = re.search(r"kUpperHalf\{(.*?)\};", source, re.S)
+    values = re.findall(r"0x([0-9A-Fa-f]{4})", table.group(1)) if table else []
+    if len(values) != 128:
+        sys.exit(f"{path}: expected the 128 characters of bytes 80 to FF, found {len(values)}")
+    return [int(value, 16) for value in values]
+
+
+UPPER = read_upper_half()
 
 
 def character_of(byte):
@@ -33,14 +58,33 @@ def character_of(byte):
         return 0x2302
     if byte < 0x80:
         return byte
-    return ord(bytes([byte]).decode("cp437"))
+    return UPPER[byte - 0x80]
 
+
+# The characters whose glyph is blank. Any other that a font leaves blank (Uni2's 14-row
+# pilcrow) is taken as missing from it.
+BLANK = {0x0020, 0x00A0}
 
 # The fonts draw the PC's pointers under the names of their neighbours.
 ALIASES = {0x25BA: 0x25B6, 0x25C4: 0x25C0}
 
-# Our own 8 x 8 drawings of the characters the console fonts lack.
+# Where each size's glyphs come from, the first font that has a character's glyph giving it.
+FAMILIES = ("Uni2", "FullGreek")
+
+# Our own 8 x 8 drawings: of the characters the console fonts lack, and of the Greek letters
+# that both 8-row fonts draw with another character's glyph (alpha as sharp s, Gamma as a box
+# tee, Theta and Omega as box corners, phi as the division sign).
 DRAWN = {
+    0x03B1: ["........", "........", ".###.##.", "##.###..", "##..#...", "##.###..", ".###.##.",
+             "........"],  # alpha
+    0x0393: ["######..", "##..##..", "##......", "##......", "##......", "##......", "##......",
+             "........"],  # Gamma
+    0x0398: ["..###...", ".##.##..", "##...##.", "#######.", "##...##.", ".##.##..", "..###...",
+             "........"],  # Theta
+    0x03A9: ["..###...", ".##.##..", "##...##.", "##...##.", ".##.##..", ".##.##..", "###.###.",
+             "........"],  # Omega
+    0x03C6: ["......##", ".....##.", ".######.", "##.##.##", "##.##.##", ".######.", ".##.....",
+             "##......"],  # phi
     0x20A7: ["###.....", "#..#....", "#..#.#..", "###.###.", "#....#..", "#....#.#", "#.....#.",
              "........"],  # Pt, the peseta sign
     0x2310: ["........", "........", "........", "#######.", "#.......", "#.......", "........",
@@ -66,6 +110,7 @@ def read_psf1(path):
     glyphs = [data[4 + i * height:4 + (i + 1) * height] for i in range(count)]
     table = data[4 + count * height:]
     by_character = {}
+    listed = [0] * count
     offset, glyph = 0, 0
     while glyph < count:
         (value,) = struct.unpack_from("<H", table, offset)
@@ -76,8 +121,10 @@ def read_psf1(path):
             # A sequence of characters drawn as one glyph: not a single character's glyph.
             while struct.unpack_from("<H", table, offset)[0] != 0xFFFF:
                 offset += 2
-        else:
+        elif listed[glyph] == 0:
+            # Only the first character listed is the one the glyph was drawn for.
             by_character.setdefault(value, glyphs[glyph])
+            listed[glyph] = 1
     return height, by_character
 
 
@@ -85,16 +132,28 @@ def drawn(character):
     return bytes(int(row.replace(".", "0").replace("#", "1"), 2) for row in DRAWN[character])
 
 
-def glyph_table(height, by_character, eight):
+def own_glyph(fonts, character):
+    """The glyph drawn for character in the first of the fonts that has one."""
+    for by_character in fonts:
+        for name in (character, ALIASES.get(character)):
+            glyph = by_character.get(name)
+            if glyph is not None and (any(glyph) or character in BLANK):
+                return glyph
+    return None
+
+
+def glyph_table(height, fonts, eight):
     rows, substituted = [], []
     for byte in range(256):
         character = character_of(byte)
+        glyph = own_glyph(fonts, character)
         if character == 0:
             rows.append(bytes(height))  # NUL shows as a blank cell
-        elif character in by_character:
-            rows.append(by_character[character])
-        elif ALIASES.get(character) in by_character:
-            rows.append(by_character[ALIASES[character]])
+        elif height == 8 and character in DRAWN:
+            rows.append(drawn(character))
+            substituted.append(byte)
+        elif glyph is not None:
+            rows.append(glyph)
         elif height == 8:
             rows.append(drawn(character))
             substituted.append(byte)
@@ -112,8 +171,9 @@ def c_rows(table):
 
 
 HEADER = """\
-// Generated by scripts/make-preview-fonts.py from Debian's console fonts Uni2-VGA8 and
-// Uni2-VGA14 (package console-setup-linux); do not edit by hand.
+// Generated by scripts/make-preview-fonts.py from Debian's console fonts Uni2-VGA8,
+// Uni2-VGA14, FullGreek-VGA8 and FullGreek-VGA14 (package console-setup-linux); do not edit by
+// hand.
 //
 // Licence of the fonts, from the package's copyright file: "All console fonts are public domain
 // by nature." The VGA fonts' source, u_vga16.bdf, carries this notice:
@@ -140,7 +200,7 @@ HEADER = """\
 //   advertising or otherwise to promote the sale, use or other dealings in this Software
 //   without prior written authorization from the Dmitry Bolkhovityanov.
 //
-// Bytes drawn by hand for the 8 x 8 font, which lacks them: {drawn8}.
+// Bytes drawn by hand for the 8 x 8 font: {drawn8}.
 // Bytes that take their 8 x 8 glyph in the 8 x 14 font: {drawn14}.
 
 #include "preview/bitmap_font_data.h"
@@ -151,25 +211,22 @@ namespace sagmax {
 
 def main():
     font_dir = sys.argv[1] if len(sys.argv) > 1 else "/usr/share/consolefonts"
-    repo = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    height8, chars8 = read_psf1(os.path.join(font_dir, "Uni2-VGA8.psf.gz"))
-    height14, chars14 = read_psf1(os.path.join(font_dir, "Uni2-VGA14.psf.gz"))
-    if (height8, height14) != (8, 14):
-        sys.exit("unexpected glyph heights")
-    eight, drawn8 = glyph_table(8, chars8, None)
-    fourteen, drawn14 = glyph_table(14, chars14, eight)
+    fonts = {}
+    for height in (8, 14):
+        for family in FAMILIES:
+            got, by_character = read_psf1(os.path.join(font_dir, f"{family}-VGA{height}.psf.gz"))
+            if got != height:
+                sys.exit(f"{family}-VGA{height}: glyphs {got} rows high")
+            fonts.setdefault(height, []).append(by_character)
+    eight, drawn8 = glyph_table(8, fonts[8], None)
+    fourteen, drawn14 = glyph_table(14, fonts[14], eight)
     names = lambda bytes_: ", ".join(f"{b:02X}" for b in bytes_)
     text = HEADER.replace("{drawn8}", names(drawn8)).replace("{drawn14}", names(drawn14))
-    text += "\nconst std::array<char32_t, 256> kGlyphCharacters{\n"
-    for start in range(0, 256, 8):
-        text += "    " + ", ".join(f"0x{character_of(b):04X}" for b in range(start, start + 8))
-        text += f",  // {start:02X}\n"
-    text += "};\n\n"
-    text += "const std::array<std::array<std::uint8_t, 8>, 256> kGlyphs8x8{{\n"
+    text += "\nconst std::array<std::array<std::uint8_t, 8>, 256> kGlyphs8x8{{\n"
     text += c_rows(eight) + "\n}};\n\n"
     text += "const std::array<std::array<std::uint8_t, 14>, 256> kGlyphs8x14{{\n"
     text += c_rows(fourteen) + "\n}};\n\n}  // namespace sagmax\n"
-    out = sys.argv[2] if len(sys.argv) > 2 else os.path.join(repo, "src", "preview",
+    out = sys.argv[2] if len(sys.argv) > 2 else os.path.join(REPO, "src", "preview",
                                                              "bitmap_font_data.cc")
     with open(out, "w", newline="\n") as f:
         f.write(text)

@@ -1,23 +1,16 @@
 #include "preview/bitmap_font.h"
 
-#include <algorithm>
 #include <optional>
 
 #include "preview/bitmap_font_data.h"
-#include "text/code_page_437.h"
+#include "text/code_page.h"
 
 namespace sagmax {
 namespace {
 
 unsigned char glyphIndex(char32_t character) {
-  // The control bytes' glyphs are the PC's graphic characters, which the code page's own table
-  // leaves as controls, so a cell may hold either.
-  if (const std::optional<unsigned char> byte = codePage437Of(character)) return *byte;
-  const auto found = std::find(kGlyphCharacters.begin(), kGlyphCharacters.end(), character);
-  if (found != kGlyphCharacters.end()) {
-    return static_cast<unsigned char>(found - kGlyphCharacters.begin());
-  }
-  return '?';
+  // The glyphs are indexed by byte; a control byte's glyph is the PC's graphic character for it.
+  return byteOf(CodePage::k437, character).value_or('?');
 }
 
 }  // namespace

@@ -5,11 +5,8 @@
 
 namespace sagmax {
 
-// The character each code-page-437 byte's glyph shows, the PC's graphic characters standing for
-// the control bytes and 7F.
-extern const std::array<char32_t, 256> kGlyphCharacters;
-
 // The 8 x 8 glyph of each code-page-437 byte, one byte a row, the leftmost pixel in the top bit.
+// The control bytes and 7F have the PC's graphic characters (01 a smiling face, 7F a house).
 extern const std::array<std::array<std::uint8_t, 8>, 256> kGlyphs8x8;
 
 // The 8 x 14 glyph of each code-page-437 byte, laid out as kGlyphs8x8.

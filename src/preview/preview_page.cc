@@ -5,7 +5,7 @@
 #include "preview/rip_canvas.h"
 #include "preview/rip_picture.h"
 #include "preview/terminal_grid.h"
-#include "text/code_page_437.h"
+#include "text/code_page.h"
 #include "text/utf8.h"
 
 namespace sagmax {
@@ -53,7 +53,8 @@ void appendEscaped(std::string& html, char32_t character) {
 // Text from the operator's files, in code page 437, as HTML text.
 std::string escaped437(std::string_view bytes) {
   std::string html;
-  for (const char byte : bytes) appendEscaped(html, unicodeOf437(static_cast<unsigned char>(byte)));
+  for (const char byte : bytes)
+    appendEscaped(html, unicodeOf(CodePage::k437, static_cast<unsigned char>(byte)));
   return html;
 }
 

@@ -9,7 +9,7 @@
 #include "preview/rip_canvas.h"
 #include "preview/rip_commands.h"
 #include "preview/terminal_grid.h"
-#include "text/code_page_437.h"
+#include "text/code_page.h"
 
 namespace sagmax {
 namespace {
@@ -311,7 +311,7 @@ class RipDrawing {
   void drawGraphicsText(int left, int top, std::string_view text) {
     const BitmapFont font = BitmapFont::graphics();
     for (const char byte : text) {
-      const char32_t character = unicodeOf437(static_cast<unsigned char>(byte));
+      const char32_t character = unicodeOf(CodePage::k437, static_cast<unsigned char>(byte));
       for (int y = 0; y < font.height(); ++y) {
         for (int x = 0; x < font.width(); ++x) {
           if (!font.lit(character, x, y)) continue;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "text/code_page_437.h"
+#include "text/code_page.h"
 #include "text/utf8.h"
 
 namespace sagmax {
@@ -81,7 +81,7 @@ void TerminalGrid::write(std::string_view bytes) {
       column_ = std::min((column_ / kTabStop + 1) * kTabStop, columns_ - 1);
       wrapPending_ = false;
     } else if (code >= 0x20 && code != 0x7F) {
-      show(unicodeOf437(code));
+      show(unicodeOf(CodePage::k437, code));
     }
   }
 }

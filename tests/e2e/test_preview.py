@@ -172,6 +172,8 @@ class UnreadableFiles(PreviewTestCase):
         cases = [
             ("no configuration", {"sagmax.cfg": None}),
             ("no entry file", {"sagmax.dat": None}),
+            # A run no more creates a missing header than the preview does.
+            ("no header", {"sagmax.nfo": None}),
             ("a configuration of five lines", {"sagmax.cfg": crlf("a", "", "m", "a", " r")}),
             ("an entry file that is a folder", {"sagmax.dat": "folder"}),
             ("a header one byte short", {"sagmax.nfo": b"!" * 436}),
@@ -205,13 +207,6 @@ class UnreadableFiles(PreviewTestCase):
                 self.assertEqual((run.status, done.returncode, done.stdout), (1, 1, b""))
                 self.assertEqual(done.stderr, run.stderr)
                 self.assertIn(b"Permission denied", done.stderr)
-
-    def test_a_missing_header_is_not_created(self):
-        self.scratch.delete("sagmax.nfo")
-        done = self.preview_unchanged(self.scratch, "1")
-        self.assertEqual((done.returncode, done.stdout), (1, b""))
-        self.assertTrue(done.stderr.startswith(b"sagmax: cannot open 'sagmax.nfo': "),
-                        done.stderr)
 
 
 @skip_on_windows("a pseudo-terminal is no Windows console")

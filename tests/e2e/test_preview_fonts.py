@@ -12,7 +12,8 @@ from harness import IN_CI
 
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 FONTS = "/usr/share/consolefonts"
-NEEDED = ("Uni2-VGA8.psf.gz", "Uni2-VGA14.psf.gz")
+NEEDED = tuple(f"{family}-VGA{height}.psf.gz" for family in ("Uni2", "FullGreek")
+               for height in (8, 14))
 
 
 class CommittedFontsAreTheScriptsOutput(unittest.TestCase):

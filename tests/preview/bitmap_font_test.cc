@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
-#include "text/code_page_437.h"
+#include "text/code_page.h"
 
 namespace sagmax {
 namespace {
@@ -32,7 +33,7 @@ TEST(BitmapFont, TextSizesHaveTheirCellsAndComeFromTheEightWideGlyphs) {
     EXPECT_EQ(font.width(), c.width);
     EXPECT_EQ(font.height(), c.height);
     for (int byte = 0; byte < 256; ++byte) {
-      const char32_t character = unicodeOf437(static_cast<unsigned char>(byte));
+      const char32_t character = unicodeOf(CodePage::k437, static_cast<unsigned char>(byte));
       for (int y = 0; y < c.height; ++y) {
         for (int x = 0; x < c.width; ++x) {
           // Seven wide drops the eighth column; sixteen wide doubles each.
@@ -51,10 +52,34 @@ TEST(BitmapFont, EveryPrintableCharacterOfTheCodePageHasAGlyph) {
   for (const BitmapFont& font : {BitmapFont::graphics(), BitmapFont::ofTextSize(2)}) {
     for (int byte = 0x21; byte < 0xFF; ++byte) {
       if (byte == 0x7F) continue;
-      EXPECT_TRUE(anyLit(font, unicodeOf437(static_cast<unsigned char>(byte))))
+      EXPECT_TRUE(anyLit(font, unicodeOf(CodePage::k437, static_cast<unsigned char>(byte))))
           << "byte " << byte << " in the " << font.height() << "-row font";
     }
     EXPECT_FALSE(anyLit(font, U' '));
+  }
+}
+
+std::vector<bool> pixels(const BitmapFont& font, char32_t character) {
+  std::vector<bool> lit;
+  for (int y = 0; y < font.height(); ++y) {
+    for (int x = 0; x < font.width(); ++x) lit.push_back(font.lit(character, x, y));
+  }
+  return lit;
+}
+
+TEST(BitmapFont, EachCharacterOfTheCodePageHasAGlyphOfItsOwn) {
+  // One glyph standing in for two characters (a double box line drawn as a single one, Omega
+  // as a box corner) shows a caller's text as other text. Only the two blanks share.
+  for (const BitmapFont& font : {BitmapFont::graphics(), BitmapFont::ofTextSize(2)}) {
+    std::map<std::vector<bool>, int> byteOfGlyph;
+    for (int byte = 0x01; byte <= 0xFE; ++byte) {
+      if (byte == 0x20) continue;
+      const std::vector<bool> glyph =
+          pixels(font, unicodeOf(CodePage::k437, static_cast<unsigned char>(byte)));
+      const auto [at, added] = byteOfGlyph.emplace(glyph, byte);
+      EXPECT_TRUE(added) << "bytes " << at->second << " and " << byte << " in the " << font.height()
+                         << "-row font";
+    }
   }
 }
 
@@ -74,17 +99,21 @@ TEST(BitmapFont, LineCharactersReachTheCellsEdges) {
 }
 
 TEST(BitmapFont, ControlBytesShowThePcGraphicsAndOtherCharactersAQuestionMark) {
-  const BitmapFont font = BitmapFont::ofTextSize(2);
-  for (const auto& [character, like] :
-       {std::pair{U'\x01', U'☺'}, {U'\x7F', U'⌂'}, {U'一', U'?'}, {U'\U0001F600', U'?'}}) {
-    ASSERT_TRUE(anyLit(font, like));
-    for (int y = 0; y < 14; ++y) {
-      for (int x = 0; x < 8; ++x) {
-        ASSERT_EQ(font.lit(character, x, y), font.lit(like, x, y))
-            << static_cast<unsigned>(character) << " at " << x << ", " << y;
-      }
+  // The code page takes a control byte for its control character; its glyph is the PC's
+  // graphic character.
+  for (const BitmapFont& font : {BitmapFont::graphics(), BitmapFont::ofTextSize(2)}) {
+    for (int byte = 0x01; byte <= 0x7F; byte = byte == 0x1F ? 0x7F : byte + 1) {
+      const char32_t control = unicodeOf(CodePage::k437, static_cast<unsigned char>(byte));
+      EXPECT_TRUE(anyLit(font, control))
+          << "byte " << byte << " in the " << font.height() << "-row font";
+      EXPECT_NE(pixels(font, control), pixels(font, U'?')) << "byte " << byte;
     }
+    for (const char32_t other : {U'一', U'\U0001F600'}) {
+      EXPECT_EQ(pixels(font, other), pixels(font, U'?')) << static_cast<unsigned>(other);
+    }
+    EXPECT_FALSE(anyLit(font, U'\0'));
   }
+  const BitmapFont font = BitmapFont::ofTextSize(2);
   EXPECT_FALSE(font.lit(U'A', 8, 0));
   EXPECT_FALSE(font.lit(U'█', 0, 14));
 }
