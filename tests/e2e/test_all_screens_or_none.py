@@ -7,6 +7,7 @@ import random
 import signal
 import stat
 import subprocess
+import tempfile
 import threading
 import time
 import unittest
@@ -137,9 +138,14 @@ class AScreenHeldOpen(unittest.TestCase):
         said = f'sagmax.cfg:3: error: the system refuses to open "{MONO}" for writing'
         deadline = time.monotonic() + 60
         while True:
-            done = run_program([*COMMAND, "--check"], cwd=scratch.path, capture_output=True,
-                               stdin=subprocess.DEVNULL, timeout=60)
-            report = done.stdout.decode("latin-1")
+            # Into a file, not a pipe: the first program under a new Wine server starts services
+            # that keep its standard streams, and a pipe they hold would never reach its end.
+            with tempfile.TemporaryFile() as output:
+                done = run_program([*COMMAND, "--check"], cwd=scratch.path, stdout=output,
+                                   stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL,
+                                   timeout=60)
+                output.seek(0)
+                report = output.read().decode("latin-1")
             if said in report or time.monotonic() > deadline or holder.poll() is not None:
                 break
             time.sleep(0.5)
