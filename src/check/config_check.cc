@@ -75,8 +75,7 @@ void checkScreenPath(Place place, const ScreenLine& line, const FileIdentity& id
   }
   const ScreenTarget target = probeScreenTarget(line.path, identity);
   const std::string folder = quotedText(screenFolder(line.path, identity));
-  const std::string through =
-      identity.link && !identity.exists() ? ", through a link that a run follows" : "";
+  const std::string through = identity.link ? ", through a link that a run follows" : "";
   if (target == ScreenTarget::kWritable && identity.exists() && identity.regular) {
     // As a run does before it changes a screen: on Windows this is what finds a file that
     // another program holds open without letting others write it.

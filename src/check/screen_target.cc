@@ -1,12 +1,20 @@
 #include "check/screen_target.h"
 
+#include "platform/failure.h"
+#include "platform/file_replacement.h"
 #include "platform/path.h"
 #include "screens/screen_set.h"
 
 namespace sagmax {
 
 std::string screenFolder(const std::string& path, const FileIdentity& target) {
-  return directoryOf(target.createdAt.empty() ? path : target.createdAt);
+  // Where a run makes the new file, asked as the run asks it: beside the file a link leads to.
+  try {
+    return directoryOf(replacedFileOf(path));
+  } catch (const Failure&) {
+    // A link the run cannot follow: the folder it leads into, which the report names.
+    return directoryOf(target.createdAt.empty() ? path : target.createdAt);
+  }
 }
 
 ScreenTarget probeScreenTarget(const std::string& path, const FileIdentity& target) {

@@ -50,6 +50,11 @@ class FileReplacement {
   bool committed_ = false;
 };
 
+// The file that replacing name replaces, in whose folder the new contents are made: name
+// itself, or the file its links lead to (for a link that leads nowhere, the file writing
+// through it would make). Fails where a link cannot be followed.
+std::string replacedFileOf(const std::string& name);
+
 // The name of the temporary file beside target: the target's name with this added.
 inline constexpr char kReplacementSuffix[] = ".sagmax-tmp";
 

@@ -13,12 +13,10 @@
 #include "platform/path.h"
 
 namespace sagmax {
-namespace {
 
-// The file a name leads to, through every link, so the link itself stays as it is. A name
-// with nothing at it stays as given: the new file is made there. A link that leads nowhere
-// yet leads to where writing through it would make the file.
-std::string targetOf(const std::string& name) {
+// Through every link, so the link itself stays as it is. A name with nothing at it stays as
+// given: the new file is made there.
+std::string replacedFileOf(const std::string& name) {
   struct stat status {};
   if (::lstat(name.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return name;
   const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(name.c_str(), nullptr),
@@ -32,6 +30,8 @@ std::string targetOf(const std::string& name) {
   errno = error;
   failWithErrno("cannot follow the link " + quoted(name));
 }
+
+namespace {
 
 // Gives the new file the old one's owner and group; a user who may not give the owner may
 // still give a group of theirs, and where neither is allowed the new file stays this user's.
@@ -62,7 +62,7 @@ void syncFolder(const std::string& folder) {
 
 FileReplacement::FileReplacement(const std::string& name, Durability durability)
     : durability_(durability),
-      target_(targetOf(name)),
+      target_(replacedFileOf(name)),
       temporaryName_(target_ + kReplacementSuffix) {
   file_ = createOwn(temporaryName_);
   // The owner first: giving a file away may take its set-id bits, which the mode then restores.

@@ -7,11 +7,9 @@
 #include "platform/system_error_win32.h"
 
 namespace sagmax {
-namespace {
 
-// The file a name leads to when the name is a symbolic link, so the link itself stays; any
-// other name stays as given.
-std::string targetOf(const std::string& name) {
+// Only a symbolic link (a reparse point) leads elsewhere; any other name stays as given.
+std::string replacedFileOf(const std::string& name) {
   const DWORD attributes = ::GetFileAttributesA(name.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
     return name;
@@ -29,11 +27,9 @@ std::string targetOf(const std::string& name) {
   return std::string(path, length);
 }
 
-}  // namespace
-
 FileReplacement::FileReplacement(const std::string& name, Durability durability)
     : durability_(durability),
-      target_(targetOf(name)),
+      target_(replacedFileOf(name)),
       temporaryName_(target_ + kReplacementSuffix) {
   file_ = createOwn(temporaryName_);
 }

@@ -63,13 +63,16 @@ void ScreenSet::putInPlace() {
     if (!screen.identity.nullDevice)
       changed.push_back("the " + screen.what + " " + quoted(screen.path));
   };
+  const auto writeInPlace = [&](const Screen& screen) {
+    File file = create(screen.path);
+    file.write(screen.contents.data(), screen.contents.size());
+    file.close();
+    done(screen);
+  };
   try {
+    // A device may wait (a printer, a pipe), so it is written before the signals are held.
     for (const Screen& screen : screens_) {
-      if (!writtenInPlace(screen.identity)) continue;
-      File file = create(screen.path);
-      file.write(screen.contents.data(), screen.contents.size());
-      file.close();
-      done(screen);
+      if (isDevice(screen.identity)) writeInPlace(screen);
     }
     // From the first temporary file to the last rename nothing waits on anything outside the
     // program, so a signal to end it can wait that long: it never leaves a temporary file
@@ -91,6 +94,11 @@ void ScreenSet::putInPlace() {
       } catch (const Failure& failure) {
         throw Failure("cannot write " + quoted(screen.path), failure.reason());
       }
+    }
+    // A file with other names is written where it stands only once every new file is whole,
+    // so that a screen which cannot be made leaves it as it was too.
+    for (const Screen& screen : screens_) {
+      if (writtenInPlace(screen.identity) && !isDevice(screen.identity)) writeInPlace(screen);
     }
     std::size_t next = 0;
     for (const Screen& screen : screens_) {

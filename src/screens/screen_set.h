@@ -23,8 +23,8 @@ class ScreenSet {
   // or on Windows a file another program holds open.
   void add(const std::string& what, const std::string& path, std::string_view contents);
 
-  // Writes the screens that are written in place (devices and hard links), in the order
-  // added; then writes every other screen beside its destination and renames the lot into
+  // Writes the devices, in the order added; then writes every other screen beside its
+  // destination, then the files with more than one name in place, and renames the lot into
   // place.
   void putInPlace();
 

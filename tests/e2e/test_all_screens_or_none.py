@@ -7,6 +7,7 @@ import random
 import signal
 import stat
 import subprocess
+import tempfile
 import threading
 import time
 import unittest
@@ -137,9 +138,14 @@ class AScreenHeldOpen(unittest.TestCase):
         said = f'sagmax.cfg:3: error: the system refuses to open "{MONO}" for writing'
         deadline = time.monotonic() + 60
         while True:
-            done = run_program([*COMMAND, "--check"], cwd=scratch.path, capture_output=True,
-                               stdin=subprocess.DEVNULL, timeout=60)
-            report = done.stdout.decode("latin-1")
+            # Into a file, not a pipe: the first program under a new Wine server starts services
+            # that keep its standard streams, and a pipe they hold would never reach its end.
+            with tempfile.TemporaryFile() as output:
+                done = run_program([*COMMAND, "--check"], cwd=scratch.path, stdout=output,
+                                   stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL,
+                                   timeout=60)
+                output.seek(0)
+                report = output.read().decode("latin-1")
             if said in report or time.monotonic() > deadline or holder.poll() is not None:
                 break
             time.sleep(0.5)
@@ -302,6 +308,49 @@ class WhatSysopsRelyOn(unittest.TestCase):
             self.assertEqual(self.scratch.read(target), self.today[name])
         self.assertEqual(sorted(os.listdir(self.scratch.file("screens"))),
                          ["ansi.ans", "mono.asc"])
+
+    @skip_on_windows("Wine makes no symbolic links of its own; Linux's are tested here")
+    def test_check_judges_the_folder_a_link_leads_into_as_the_run_writes_there(self):
+        # The MONO screen's link sits in a writable folder and leads into a locked one; the
+        # ANSI screen's sits in a locked folder and leads into a writable one.
+        prefix, uid, gid = unprivileged()
+        for folder in ("locked", "screens", "links"):
+            os.mkdir(self.scratch.file(folder))
+        self.scratch.write("locked/mono.asc", b"yesterday\r\n")
+        self.scratch.write("screens/ansi.ans", b"yesterday\r\n")
+        self.scratch.delete(MONO)
+        os.symlink("locked/mono.asc", self.scratch.file(MONO))
+        os.symlink("../screens/ansi.ans", self.scratch.file("links/ansi.ans"))
+        self.scratch.write("sagmax.cfg", config(entryCount="1", ansiPath="links/ansi.ans"))
+        self.scratch.give_to(uid, gid)
+        os.chmod(self.scratch.file("locked/mono.asc"), 0o666)
+        os.chmod(self.scratch.file("links"), 0o555)
+
+        def errors():
+            done = run_program([*prefix, *COMMAND, "--check"], cwd=self.scratch.path,
+                               capture_output=True, stdin=subprocess.DEVNULL, timeout=60)
+            return [line for line in done.stdout.decode("latin-1").splitlines()
+                    if ": error: " in line]
+
+        for locked_mode, run_status in ((0o555, 1), (0o755, 0)):
+            with self.subTest(locked=oct(locked_mode)):
+                os.chmod(self.scratch.file("locked"), locked_mode)
+                found = errors()
+                before = self.scratch.listing()
+                run = run_without_terminal(self.scratch.path, prefix=prefix)
+                self.assertEqual(run.status, run_status, run.stderr)
+                if run_status:
+                    self.assertEqual(len(found), 1, found)
+                    self.assertTrue(found[0].startswith("sagmax.cfg:3: error: the folder "),
+                                    found)
+                    self.assertTrue(found[0].endswith("locked\" is not writable; every run fails"
+                                                      " writing the MONO screen"), found)
+                    self.assertEqual(self.scratch.listing(), before)
+                else:
+                    self.assertEqual(found, [])
+                    self.assertEqual(self.scratch.read("locked/mono.asc"), self.today[MONO])
+                    self.assertEqual(self.scratch.read("screens/ansi.ans"), self.today[ANSI])
+        os.chmod(self.scratch.file("links"), 0o755)
 
     @skip_on_windows("POSIX modes and owners")
     def test_the_new_screen_has_the_old_ones_mode_and_group(self):

@@ -10,6 +10,7 @@
 
 #include "platform/break_signal.h"
 #include "platform/failure.h"
+#include "platform/file_replacement.h"
 #include "support/scratch_dir.h"
 
 namespace sagmax {
@@ -98,6 +99,24 @@ TEST_F(ScreenSetTest, AFailureAfterTheFirstRenameNamesTheScreensThatChanged) {
   EXPECT_EQ(after.at("mono.asc"), "today's MONO\r\n");
   EXPECT_EQ(after.at("ansi.ans"), "today's ANSI\r\n");
   EXPECT_EQ(after.size(), 3u) << "a temporary file is left";
+}
+
+TEST_F(ScreenSetTest, AScreenWrittenInPlaceWaitsUntilTheOthersAreMadeWhole) {
+  // The MONO screen has two names, so it is written where it stands; the ANSI screen's new
+  // file cannot be made, as in a folder this user may not write.
+  std::filesystem::create_hard_link(dir_.file("mono.asc"), dir_.file("second-name.asc"));
+  std::filesystem::create_directory(dir_.file(std::string("ansi.ans") + kReplacementSuffix));
+  dir_.write(std::string("ansi.ans") + kReplacementSuffix + "/inside", "x");
+  const auto before = listing(dir_);
+  ScreenSet screens;
+  addAll(screens);
+  try {
+    screens.putInPlace();
+    FAIL() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.whatFailed(), "cannot open " + quoted(dir_.file("ansi.ans")));
+  }
+  EXPECT_EQ(listing(dir_), before);
 }
 
 TEST_F(ScreenSetTest, TwoScreensOfOneFileLeaveTheLaterOnesBytesUnderTheFirstName) {
