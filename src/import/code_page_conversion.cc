@@ -5,12 +5,6 @@
 namespace sagmax {
 namespace {
 
-// Spaces of every width. The code pages' own no-break space (FF) shows as a blank that is no
-// space to a caller's software, so it is never written either.
-bool isSpace(char32_t c) {
-  return c == 0x00A0 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
 // The plain form of a typographic character that a code page lacks.
 std::optional<std::string_view> plainFormOf(char32_t c) {
   switch (c) {
@@ -107,7 +101,9 @@ ConvertedText toCodePage(std::u32string_view characters, CodePage page) {
   ConvertedText text;
   text.bytes.reserve(characters.size());
   for (const char32_t c : characters) {
-    if (isSpace(c)) {
+    // The code pages' own no-break space (FF) shows as a blank that is no space to a caller's
+    // software, so it is never written: a space of any width is a plain one.
+    if (isSpaceOfOtherWidth(c)) {
       text.bytes.push_back(' ');
     } else if (const std::optional<char> byte = printableByte(c, page)) {
       text.bytes.push_back(*byte);

@@ -90,25 +90,33 @@ bool isLetter(char32_t c) {
 }
 
 // True when the lines are a drawing rather than prose: at least two of them, and mostly not
-// letters, or laid out in columns by runs of spaces inside two or more and most of them (one
-// gap is a sentence's end set wide, not a layout).
+// letters, or two or more and most of them mostly not letters (a picture with a caption beside
+// it), or laid out in columns by runs of spaces inside two or more and most of them (one gap
+// is a sentence's end set wide, not a layout).
 bool isDrawing(const std::vector<std::u32string>& lines) {
   std::size_t drawn = 0;
   std::size_t letters = 0;
   std::size_t marks = 0;
   std::size_t laidOut = 0;
+  std::size_t pictured = 0;
   for (const std::u32string& line : lines) {
     const std::u32string_view text = trimmed(line);
     if (text.empty()) continue;
     ++drawn;
+    std::size_t lineLetters = 0;
+    std::size_t lineMarks = 0;
     for (const char32_t c : text) {
       if (c == U' ') continue;
-      ++marks;
-      if (isLetter(c)) ++letters;
+      ++lineMarks;
+      if (isLetter(c)) ++lineLetters;
     }
+    letters += lineLetters;
+    marks += lineMarks;
+    if (lineLetters * 2 < lineMarks) ++pictured;
     if (text.find(std::u32string(kLayoutGap, U' ')) != std::u32string_view::npos) ++laidOut;
   }
-  return drawn >= 2 && (letters * 2 < marks || (laidOut >= 2 && laidOut * 2 >= drawn));
+  return drawn >= 2 && (letters * 2 < marks || (pictured >= 2 && pictured * 2 >= drawn) ||
+                        (laidOut >= 2 && laidOut * 2 >= drawn));
 }
 
 // A drawing's lines as they stand, less the indentation they all share and the spaces after

@@ -16,12 +16,6 @@ constexpr char32_t kStringTerminator = 0x9C;
 constexpr char32_t kOperatingSystemCommand = 0x9D;
 constexpr char32_t kByteOrderMark = 0xFEFF;
 
-// The spaces of other widths that web text brings (no-break, em, thin and the like): each is a
-// word's end as much as a space is, so an attribution's mark after them is still seen.
-bool isOtherSpace(char32_t c) {
-  return c == 0x00A0 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
 // Characters that carry nothing a caller could see: controls (C0, DEL and C1) and the
 // zero-width and direction marks that pasted web text brings along.
 bool isInvisible(char32_t c) {
@@ -91,7 +85,9 @@ std::u32string cleanLine(const std::u32string& raw) {
       }
       i += struck;
     } else {
-      if (c == kTab || isOtherSpace(c)) {
+      // A space of another width is a word's end as much as a space is, so an attribution's
+      // mark after one is still seen.
+      if (c == kTab || isSpaceOfOtherWidth(c)) {
         line.push_back(U' ');
       } else if (isCombiningMark(c)) {
         // A mark with no letter of its own to make is dropped: the letter loses only its accent.

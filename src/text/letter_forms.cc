@@ -26,6 +26,10 @@ bool isCombiningMark(char32_t c) {
          (c >= 0xFE20 && c <= 0xFE2F);
 }
 
+bool isSpaceOfOtherWidth(char32_t c) {
+  return c == 0x00A0 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
 std::optional<char32_t> composedLetter(char32_t base, char32_t mark) {
   for (const LetterForm& form : kLetterForms) {
     if (form.composes && form.base == base && form.mark == mark) return form.letter;

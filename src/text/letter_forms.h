@@ -11,6 +11,10 @@ bool isCombiningMark(char32_t character);
 // when there is one: the composition of NFC, for the Latin, Greek and Cyrillic letters.
 std::optional<char32_t> composedLetter(char32_t base, char32_t mark);
 
+// A space of another width than a plain one: the no-break, em, thin and ideographic spaces and
+// the like, which web text brings. Each is a plain space to whoever reads the words.
+bool isSpaceOfOtherWidth(char32_t character);
+
 // The letter a letter is built on, one accent or stroke less: ő gives o, ł gives l, ǘ gives ü.
 // Nothing for a letter built on no other.
 std::optional<char32_t> baseLetterOf(char32_t letter);

@@ -89,6 +89,9 @@ TEST(MaximShape, ShapesQuotesIntoEntries) {
       {"a drawing keeps its spaces",
        "      /\\\n     /  \\\n    /____\\\n\t-- Artist",
        {"  /\\", " /  \\", "/____\\", "Artist"}},
+      {"a drawing of marks around a line of words",
+       "   ***\n ***** Confucius say: cookie.\n   ***",
+       {"  ***", "***** Confucius say: cookie.", "  ***", ""}},
       {"a table laid out in columns",
        "Name     Age\nAnn      93\nBob      12",
        {"Name     Age", "Ann      93", "Bob      12", ""}},
@@ -127,6 +130,11 @@ TEST(MaximShape, SkipsWhatCannotBeAnEntry) {
       {"a note that makes the text too long", "Ha.\n-- Anon\n(" + fourLines + ")",
        SkipReason::kTooLong},
       {"a drawing of four lines", "  /\\\n /  \\\n/____\\\n|    |", SkipReason::kDrawingTooBig},
+      {"a drawing of marks with words beside it",
+       "    />\n   //   The purpose of software\n  (////[O]>=============-\n   \\\\    is to "
+       "manage it.\n"
+       "    \\>",
+       SkipReason::kDrawingTooBig},
       {"a drawing wider than a line", "+" + std::string(60, '-') + "+\n|  |",
        SkipReason::kDrawingTooBig},
   };
