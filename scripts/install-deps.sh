@@ -35,6 +35,7 @@ test_packages=(
   fortunes-ru                                 # Russian ones for a code-page-866 board,
   fortunes-es-off                             # and rotated ones (strfile -x) to decode
   strace                                      # the import's renames and syncs, traced
+  unicode-data                                # the import's letter table is remade from it
   g++-mingw-w64-x86-64-posix                  # scripts/cross-test.sh: the Windows build,
   wine wine64                                 # run under Wine
 )
