@@ -9,11 +9,7 @@
 namespace sagmax {
 namespace {
 
-std::string allBytes() {
-  std::string bytes;
-  for (int byte = 0; byte < 256; ++byte) bytes.push_back(static_cast<char>(byte));
-  return bytes;
-}
+using text_test::allBytes;
 
 // The references are glibc's tables: tests/data/text/cpNNN-as-utf8.txt was made with
 //   python3 -c "import sys; sys.stdout.buffer.write(bytes(range(256)))" |
