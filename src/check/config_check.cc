@@ -192,13 +192,14 @@ void checkCopyTail(Place place, const std::string& tail, const ScreenTargets& ta
                             "; every run fails joining the RIP screen");
   } else if (const ScreenLine* line = targets.line(5);
              line != nullptr && sameFile(targets.identity(*line), targets.own.body.identity)) {
-    // The join copies the header and the body file into the destination: the body file itself
-    // cannot be both. The run compares by the same rule, so any spelling of it is caught.
+    // A run takes whatever stands at the body file's name for an older version's leftover and
+    // removes it, so it refuses that name as the RIP screen before writing any screen. It
+    // compares by the same rule, so any spelling of it is caught.
     report.say(place, said);
     report.error(place, "line 5 names " + targets.own.body.name +
-                            ", the temporary RIP body file, as the RIP screen; every run fails "
-                            "joining the RIP screen (destination is " +
-                            quoted(targets.own.body.name) + ")");
+                            ", the name of the RIP body file older versions left, as the RIP "
+                            "screen; every run fails joining the RIP screen (destination is " +
+                            quoted(targets.own.body.name) + ") before writing a screen");
   } else {
     checkLine(place, targets, 5, said + ": RIP screen " + quotedText(destination), report);
   }

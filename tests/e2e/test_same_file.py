@@ -108,7 +108,11 @@ class SpellingsOfOneFile(unittest.TestCase):
                 tail = " " + spelling.spell(scratch, "ripscrn.dat")
                 scratch.write("sagmax.cfg", config(ripCopyTail=tail))
                 checked = check(scratch.path)
-                return checked, run_without_terminal(scratch.path)
+                before = scratch.listing()
+                run = run_without_terminal(scratch.path)
+                after = scratch.listing()
+                written = sorted(name for name in after if before.get(name) != after[name])
+                return checked, run, written
             finally:
                 scratch.remove()
 
@@ -116,12 +120,15 @@ class SpellingsOfOneFile(unittest.TestCase):
             with self.subTest(spelling=spelling.name):
                 if isinstance(outcome, Exception):
                     raise outcome
-                checked, run = outcome
-                named = (b"sagmax.cfg:5: error: line 5 names ripscrn.dat, the temporary RIP body "
-                         b"file, as the RIP screen" in checked.stdout)
+                checked, run, written = outcome
+                named = (b"sagmax.cfg:5: error: line 5 names ripscrn.dat, the name of the RIP "
+                         b"body file older versions left, as the RIP screen" in checked.stdout)
                 # A copy command ends its destination at a space, so on line 5 a spelling
                 # with one after the name is the name as well; the run decides.
                 self.assertEqual(named, run.status == 1, checked.stdout.decode("latin-1"))
+                if named:
+                    # As the check says: the run fails before it writes any screen.
+                    self.assertEqual(written, [], run.stderr.decode("latin-1"))
                 if spelling.same():
                     self.assertTrue(named, checked.stdout.decode("latin-1"))
 
