@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "platform/terminal.h"
 #include "text/code_page.h"
 #include "text/utf8.h"
 
 namespace sagmax {
 namespace {
-
-// SGR numbers the colours black, red, green, yellow, blue, magenta, cyan, white; the PC's text
-// mode puts blue before red.
-constexpr std::uint8_t kPcColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 constexpr char kEscapeByte = '\x1B';
 constexpr int kTabStop = 8;
@@ -237,17 +234,17 @@ void TerminalGrid::selectGraphicRendition() {
     } else if (value == 25) {
       blink_ = false;
     } else if (value >= 30 && value <= 37) {
-      foreground_ = kPcColour[value - 30];
+      foreground_ = static_cast<std::uint8_t>(kOtherColourOrder[value - 30]);
     } else if (value == 39) {
       foreground_ = 7;
     } else if (value >= 40 && value <= 47) {
-      background_ = kPcColour[value - 40];
+      background_ = static_cast<std::uint8_t>(kOtherColourOrder[value - 40]);
     } else if (value == 49) {
       background_ = 0;
     } else if (value >= 90 && value <= 97) {
-      foreground_ = static_cast<std::uint8_t>(kPcColour[value - 90] | 8);
+      foreground_ = static_cast<std::uint8_t>(kOtherColourOrder[value - 90] | 8);
     } else if (value >= 100 && value <= 107) {
-      background_ = static_cast<std::uint8_t>(kPcColour[value - 100] | 8);
+      background_ = static_cast<std::uint8_t>(kOtherColourOrder[value - 100] | 8);
     }
     if (end >= parameters_.size()) return;
     at = end + 1;
