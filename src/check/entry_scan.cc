@@ -246,12 +246,12 @@ void EntryScan::reportShownLine(OpenEntry& entry, std::string_view line, std::op
   if (entry.linesRead == kAttribution && !number && seemingKeyNumber(line) && !entry.faulted) {
     entry.faulted = true;
     errorFor(entry.number, here,
-             about + " " + quotedText(line) + " reads like a key, so the entry has " +
-                 "only three lines; a run that picks " + std::to_string(entry.number) +
-                 " shows it as the attribution");
+             about + " " + shownToCallers(line, report_.callersCodePage()) +
+                 " reads like a key, so the entry has " + "only three lines; a run that picks " +
+                 std::to_string(entry.number) + " shows it as the attribution");
   } else if (entry.linesRead != kAttribution && !number && seemingKeyNumber(line)) {
     // Meant as a key or not, callers see it as a line of the quote.
-    report_.warning(here, about + " " + quotedText(line) +
+    report_.warning(here, about + " " + shownToCallers(line, report_.callersCodePage()) +
                               " reads like a key, but no run takes it for one; a run that picks " +
                               std::to_string(entry.number) + " shows it to callers as text");
   }
@@ -274,17 +274,18 @@ void EntryScan::checkWidth(const OpenEntry& entry, std::string_view line, bool u
   // A caller's terminal shows each byte as one character, so a UTF-8 line is as wide as its
   // bytes, and the cut can fall inside a character.
   const std::string_view lost = line.substr(width);
-  report_.warning(at(lineNumber_),
-                  about + " is " + std::to_string(line.size()) + " characters" +
-                      (utf8 ? " on a caller's terminal, one for each byte" : "") +
-                      "; callers see the first " + std::to_string(width) + " and lose " +
-                      (utf8 ? shownToCallers(lost, report_.callersCodePage()) : quotedText(lost)));
+  report_.warning(at(lineNumber_), about + " is " + std::to_string(line.size()) + " characters" +
+                                       (utf8 ? " on a caller's terminal, one for each byte" : "") +
+                                       "; callers see the first " + std::to_string(width) +
+                                       " and lose " +
+                                       shownToCallers(lost, report_.callersCodePage()));
 }
 
 void EntryScan::checkLooksLikeKey(std::string_view line) {
   const std::optional<long> seeming = seemingKeyNumber(line);
   if (!seeming) return;
-  std::string text = "line " + quotedText(line) + " reads like a key, but no run matches it; ";
+  std::string text = "line " + shownToCallers(line, report_.callersCodePage()) +
+                     " reads like a key, but no run matches it; ";
   if (*seeming < kSmallestNumber || *seeming > kLargestNumber) {
     text += "entry numbers go up to " + std::to_string(kLargestNumber);
   } else {

@@ -17,6 +17,7 @@
 #include "platform/file.h"
 #include "support/scratch_dir.h"
 #include "support/written_file.h"
+#include "text/code_page.h"
 #include "text/line_reader.h"
 
 namespace sagmax {
@@ -174,13 +175,16 @@ TEST(EntryScanTest, NamesAnErrorExactlyForThePicksThatGoWrong) {
   }
 }
 
-// The report on an entry file of bytes, checked for the given entry count, or for none.
+// The report on an entry file of bytes, checked for the given entry count, or for none, for
+// callers of the given code page.
 std::vector<std::string> fileReport(const std::string& bytes,
-                                    std::optional<std::int16_t> entryCount) {
+                                    std::optional<std::int16_t> entryCount,
+                                    CodePage page = CodePage::k437) {
   ScratchDir dir;
   const std::string path = dir.write("sagmax.dat", bytes);
   std::vector<std::string> said;
   CheckReport report([&](std::string_view line) { said.emplace_back(line); });
+  report.setCallersCodePage(page);
   EntryScan scan("sagmax.dat", entryCount, report);
   scanEntryFile(path, scan);
   return said;
@@ -441,6 +445,29 @@ TEST(EntryScanTest, NamesEveryPickThatShowsOtherLines) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(fileReport(c.bytes, c.entryCount), c.want);
+  }
+}
+
+TEST(EntryScanTest, QuotesTheOperatorsTextAsItsCallersSeeIt) {
+  // The same two bytes past the 55th column are two accented Latin letters on a board of code
+  // page 437 and two Cyrillic capitals on one of 866; the report is read on a UTF-8 terminal.
+  const std::string line = std::string(55, 'x') + "\x82\x84";
+  const std::string bytes = "1:\r\n" + line + "\r\nb\r\nc\r\nd\r\n";
+  const struct {
+    CodePage page;
+    const char* lost;
+  } cases[] = {
+      {CodePage::k437, "\u00E9\u00E4"},
+      {CodePage::k866, "\u0412\u0414"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.page));
+    const std::vector<std::string> said = fileReport(bytes, 1, c.page);
+    ASSERT_FALSE(said.empty());
+    EXPECT_EQ(said.front(),
+              std::string("sagmax.dat:2: warning: entry 1: text line 1 is 57 characters; callers "
+                          "see the first 55 and lose \"") +
+                  c.lost + "\"");
   }
 }
 
