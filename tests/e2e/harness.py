@@ -224,6 +224,15 @@ class Run:
         self.seconds = seconds
 
 
+def traced_environment():
+    """The environment for a run under strace: a sanitizer build's leak checker cannot work
+    under a tracer, and would end the run with a complaint of its own."""
+    environment = dict(os.environ)
+    environment["ASAN_OPTIONS"] = ":".join(
+        filter(None, [environment.get("ASAN_OPTIONS", ""), "detect_leaks=0"]))
+    return environment
+
+
 def run_without_terminal(directory, timeout=30, env=None, prefix=(), stdout=subprocess.PIPE):
     """Runs sagmax as cron would: a new session with no controlling terminal, no input.
 

@@ -18,7 +18,8 @@ import codecs
 
 import harness
 from harness import (CRLF, IN_CI, NO_SUCH_FILE, ScratchTestCase, command, config, crlf, emulated,
-                     needs_tools, on_windows, run_program, skip_on_windows, unprivileged)
+                     needs_tools, on_windows, run_program, skip_on_windows, traced_environment,
+                     unprivileged)
 
 FORTUNES = "/usr/share/games/fortunes"
 REFERENCE = os.environ.get("SAGMAX_REFERENCE_BIN", "")
@@ -637,14 +638,10 @@ class ImportOnTheDisk(ImportTestCase):
         """Imports new.txt under strace; gives the run and the trace's lines."""
         trace_folder = self.new_scratch(sample=False)
         trace = trace_folder.file("trace")
-        # The leak checker of a sanitizer build cannot work under a tracer, and says so.
-        environment = dict(os.environ)
-        environment["ASAN_OPTIONS"] = ":".join(
-            filter(None, [environment.get("ASAN_OPTIONS", ""), "detect_leaks=0"]))
         done = run_program(["strace", "-f", "-qq", "-o", trace, *options,
                             *command("--import", "new.txt")],
                            cwd=self.scratch.path, stdin=subprocess.DEVNULL, capture_output=True,
-                           timeout=120, start_new_session=True, env=environment)
+                           timeout=120, start_new_session=True, env=traced_environment())
         return done, trace_folder.read("trace").decode("latin-1").split("\n")
 
     def test_each_new_file_is_synced_before_the_renames_and_the_folder_after_each(self):

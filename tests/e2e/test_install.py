@@ -16,7 +16,8 @@ import subprocess
 import tempfile
 import unittest
 
-from harness import DATA, EMULATOR, SAGMAX, SAMPLE_FILES, needs_tools, skip_on_windows
+from harness import (DATA, EMULATOR, SAGMAX, SAMPLE_FILES, needs_tools, skip_on_windows,
+                     traced_environment)
 
 BUILD = os.path.dirname(os.path.abspath(SAGMAX))
 SOURCE = os.path.dirname(os.path.abspath(DATA))
@@ -364,7 +365,8 @@ class CMakeInstall(InstalledTree, unittest.TestCase):
         trace = os.path.join(scratch_directory(self, "sagmax-install-trace."), "trace")
         done = subprocess.run(["strace", "-f", "-qq", "-o", trace, self.installed("bin/sagmax")],
                               cwd=work, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                              stderr=subprocess.PIPE, start_new_session=True, timeout=60)
+                              stderr=subprocess.PIPE, start_new_session=True, timeout=60,
+                              env=traced_environment())
         self.assertEqual((done.returncode, done.stderr), (0, b""))
         with open(trace, encoding="latin-1") as f:
             called = set(re.findall(r"^(?:\d+ +)?(\w+)\(", f.read(), re.M))
