@@ -30,11 +30,6 @@ void RipScreenBuilder::checkHeader() const {
   header.close();
 }
 
-void RipScreenBuilder::writeBody(const Entry& entry) const {
-  // The body is never written through a link: a link at its name could lead anywhere.
-  writeLines(createOwn(bodyName), ripBodyLines(entry));
-}
-
 std::string RipScreenBuilder::screen(const Entry& entry) const {
   // Joined in memory: no body file is made on the way, so none can be left behind.
   return readWholeFile(headerName) + screenText(ripBodyLines(entry));

@@ -11,6 +11,7 @@
 #include "input/config.h"
 #include "platform/failure.h"
 #include "screen_test_support.h"
+#include "screens/screen_file.h"
 #include "support/system_reason.h"
 
 namespace sagmax {
@@ -23,17 +24,11 @@ using screen_test::ScratchDir;
 using screen_test::writeBytes;
 using namespace std::string_literals;
 
-TEST(RipScreenBuilder, WritesTheGoldenBodies) {
-  ScratchDir dir;
+TEST(RipScreenBuilder, MakesTheGoldenBodies) {
   for (const GoldenCase& c : screen_test::kEntryGoldenCases) {
     SCOPED_TRACE(c.name);
-    RipScreenBuilder builder;
-    builder.bodyName = dir.file(c.name + ".rip");
-    // A longer body left by a failed run must not leave a tail behind.
-    writeBytes(builder.bodyName, std::string(1000, 'x'));
-    builder.writeBody(c.entry);
     EXPECT_TRUE(sameBytes(readBytes(screen_test::goldenPath(c.name + ".rip")),
-                          readBytes(builder.bodyName)));
+                          screenText(ripBodyLines(c.entry))));
   }
 }
 
@@ -43,12 +38,8 @@ TEST(RipScreenBuilder, BodyIsAlways327Bytes) {
       screen_test::kLongAttributionEntry,
       {std::string(2000, 'a'), std::string(55, 'b'), std::string(54, 'c'), std::string(500, 'd')},
   };
-  ScratchDir dir;
-  RipScreenBuilder builder;
-  builder.bodyName = dir.file("ripscrn.dat");
   for (const Entry& entry : entries) {
-    builder.writeBody(entry);
-    EXPECT_EQ(std::filesystem::file_size(builder.bodyName), 327u);
+    EXPECT_EQ(screenText(ripBodyLines(entry)).size(), 327u);
   }
 }
 
@@ -162,11 +153,11 @@ TEST(RipScreenBuilder, RemoveBodyDeletesItAndFailsWhenItIsGone) {
   ScratchDir dir;
   RipScreenBuilder builder;
   builder.bodyName = dir.file("ripscrn.dat");
-  builder.writeBody(screen_test::kOrdinaryEntry);
+  writeBytes(builder.bodyName, screenText(ripBodyLines(screen_test::kOrdinaryEntry)));
   builder.removeLeftoverBody();
   EXPECT_FALSE(std::filesystem::exists(builder.bodyName));
   EXPECT_NO_THROW(builder.removeLeftoverBody());
-  builder.writeBody(screen_test::kOrdinaryEntry);
+  writeBytes(builder.bodyName, screenText(ripBodyLines(screen_test::kOrdinaryEntry)));
   builder.removeBody();
   EXPECT_FALSE(std::filesystem::exists(builder.bodyName));
   try {
