@@ -224,6 +224,14 @@ class Run:
         self.seconds = seconds
 
 
+def make_directory(name):
+    """A set-up that puts a folder where the file name stood."""
+    def prepare(scratch):
+        scratch.delete(name)
+        os.mkdir(scratch.file(name))
+    return prepare
+
+
 def traced_environment():
     """The environment for a run under strace: a sanitizer build's leak checker cannot work
     under a tracer, and would end the run with a complaint of its own."""

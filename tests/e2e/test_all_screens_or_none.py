@@ -12,7 +12,8 @@ import threading
 import time
 import unittest
 
-from harness import (COMMAND, EMULATOR, Scratch, StartedRun, config, crlf, on_windows, run_concurrently,
+from harness import (COMMAND, EMULATOR, Scratch, StartedRun, config, crlf, make_directory,
+                     on_windows, run_concurrently,
                      run_program, run_without_terminal, sample_config, skip_on_windows,
                      unprivileged)
 
@@ -61,13 +62,6 @@ def make_read_only(name):
     return prepare
 
 
-def make_folder(name):
-    def prepare(scratch):
-        scratch.delete(name)
-        os.mkdir(scratch.file(name))
-    return prepare
-
-
 def failure_rows():
     """(name, configuration fields, prepare(scratch)) for each way a run fails at a screen."""
     rows = []
@@ -76,7 +70,7 @@ def failure_rows():
         rows.append((f"{name}: its folder missing",
                      {field: screen_path(name, "missing/" + name)}, None))
         rows.append((f"{name}: read-only", {}, make_read_only(name)))
-        rows.append((f"{name}: a folder", {}, make_folder(name)))
+        rows.append((f"{name}: a folder", {}, make_directory(name)))
     spellings = [" ripscrn.dat", " ./ripscrn.dat"]
     if on_windows():
         spellings += [" RIPSCRN.DAT", " ripscrn.dat.", " .\\RipScrn.Dat"]

@@ -10,7 +10,8 @@ import typing
 import unittest
 
 from harness import (BANNER, BLANKS_AFTER_COPY, BLANKS_AROUND_COPY, COMMAND, ERROR_NOTICE, NO_SUCH_DIRECTORY, NO_SUCH_FILE,
-                     Scratch, StartedRun, changes, config, crlf, on_windows, run_concurrently,
+                     Scratch, StartedRun, changes, config, crlf, make_directory, on_windows,
+                     run_concurrently,
                      run_prepared, run_without_terminal, sample_config, skip_on_windows,
                      system_reason, unprivileged)
 
@@ -85,13 +86,6 @@ def make_link(name, target):
     def prepare(scratch):
         scratch.delete(name)
         os.symlink(target, scratch.file(name))
-    return prepare
-
-
-def make_directory(name):
-    def prepare(scratch):
-        scratch.delete(name)
-        os.mkdir(scratch.file(name))
     return prepare
 
 
