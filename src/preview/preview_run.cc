@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,27 +18,28 @@
 #include "screens/mono_screen_writer.h"
 #include "screens/rip_screen_builder.h"
 #include "screens/screen_file.h"
+#include "text/number_item.h"
 
 namespace sagmax {
 namespace {
 
-// More digits than this name no entry any count can hold; such a number is still a number.
-constexpr std::size_t kMaxDigits = 9;
+// Numbers past this one are held at it: no count reaches it, and it is still a number.
+constexpr long kPastEveryEntry = 99999;
 
 ExitStatus fail(const std::string& cause) {
   writeStandardError("sagmax: " + cause + "\n");
   return ExitFailure;
 }
 
-// Decimal digits, with a minus for the negative numbers a negative entry count picks; a plus
-// sign, spaces or a fraction make it no number, since no key line is written so.
-bool isEntryNumber(std::string_view text) {
-  if (!text.empty() && text.front() == '-') text.remove_prefix(1);
-  if (text.empty()) return false;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
+// The entry number N names: decimal digits, with a minus for the negative numbers a negative
+// entry count picks; a plus sign, spaces or a fraction make it no number, since no key line is
+// written so.
+std::optional<long> entryNumberOf(std::string_view text) {
+  const bool negative = !text.empty() && text.front() == '-';
+  if (negative) text.remove_prefix(1);
+  const std::optional<long> value = digitsValue(text, kPastEveryEntry);
+  if (!value) return std::nullopt;
+  return negative ? -*value : *value;
 }
 
 // The key of the entry to show, after the same reading of the configuration as a run.
@@ -45,15 +47,14 @@ std::string keyToShow(std::optional<std::string_view> entryNumber, EntryPicker& 
                       const Config& config) {
   if (!entryNumber) return picker.pick(config.entryCount);
   const std::string text(*entryNumber);
-  const bool negative = text.front() == '-';
-  const std::size_t digits = text.size() - (negative ? 1 : 0);
+  const long number = entryNumberOf(text).value();
   const PickRange range = pickRange(config.entryCount);
-  if (digits > kMaxDigits || !range.holds(std::stoi(text))) {
+  if (!range.holds(static_cast<int>(number))) {
     throw Failure("no run can pick entry " + text + ": with " + std::to_string(config.entryCount) +
                   " entries on line 6 of " + kConfigFileName + ", a run picks from " +
                   range.text());
   }
-  return entryKey(static_cast<float>(std::stoi(text)));
+  return entryKey(static_cast<float>(number));
 }
 
 PreviewScreens readScreens(std::optional<std::string_view> entryNumber) {
@@ -80,7 +81,7 @@ PreviewScreens readScreens(std::optional<std::string_view> entryNumber) {
 }  // namespace
 
 ExitStatus previewScreens(std::optional<std::string_view> entryNumber) {
-  if (entryNumber && !isEntryNumber(*entryNumber)) {
+  if (entryNumber && !entryNumberOf(*entryNumber)) {
     return fail("--preview wants an entry number, not " + quoted(std::string(*entryNumber)));
   }
   if (standardOutputIsTerminal()) {
