@@ -288,8 +288,9 @@ class SetUp:
     name: str
     # prepare(scratch) makes the fault.
     prepare: object
-    # A line the report must hold, and whether it is an error (the run fails) or not.
-    line: str
+    # A line the report must hold (or a tuple of them), and whether it is an error (the run
+    # fails) or not.
+    line: object
     error: bool
     # Runs check and run as a user whom permissions bind.
     unprivileged: bool = False
@@ -374,8 +375,9 @@ LINUX_SET_UPS = [
           unprivileged=True),
     # A run writes a file with more than one name in place, so only the file need be writable.
     SetUp("a hard-linked screen in a folder that is not writable", hard_link_in_closed_folder,
-          'sagmax.cfg:3: warning: "closed/m.asc" has more than one name (a hard link), so a run '
-          "writes it in place, and a caller may read it half-written", False, unprivileged=True),
+          ('sagmax.cfg:3: MONO screen "closed/m.asc", a file that exists and is writable',
+           'sagmax.cfg:3: warning: "closed/m.asc" has more than one name (a hard link), so a run '
+           "writes it in place, and a caller may read it half-written"), False, unprivileged=True),
     SetUp("a screen through a link that leads nowhere",
           both(make("link", "new.asc", "made.asc"), screens(monoPath="new.asc")),
           'sagmax.cfg:3: MONO screen "new.asc", through a link that a run follows, in the folder '
@@ -490,7 +492,8 @@ class SetUpFaults(unittest.TestCase):
                     raise outcome
                 done, unchanged, run, line = outcome
                 report = done.stdout.decode("latin-1").split("\n")
-                self.assertIn(line, report)
+                for expected in line if isinstance(line, tuple) else (line,):
+                    self.assertIn(expected, report)
                 self.assertTrue(unchanged, "the check writes nothing")
                 errors = [line for line in report if ": error: " in line]
                 self.assertEqual(done.returncode, 1 if errors else 0)
