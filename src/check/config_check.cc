@@ -89,15 +89,19 @@ void checkScreenPath(Place place, const ScreenLine& line, const FileIdentity& id
     }
   }
   if (target == ScreenTarget::kWritable) {
+    // A file with more than one name is written where it stands, so its folder plays no part.
+    const bool inPlace = identity.regular && writtenInPlace(identity);
     report.say(place,
-               intro + through + ", in the folder " + folder + ", which exists and is writable");
+               intro + through +
+                   (inPlace ? ", a file that exists and is writable"
+                            : ", in the folder " + folder + ", which exists and is writable"));
     const std::string device = reservedDeviceOf(line.path);
     if (!device.empty() && device != "NUL" && device != "CON") {
       report.warning(place, quotedText(line.path) + " is the port " + device +
                                 ", not a file: a run sends the " + what +
                                 " there, and a serial port is often the board's modem line");
     }
-    if (identity.regular && writtenInPlace(identity)) {
+    if (inPlace) {
       report.warning(place, quotedText(line.path) +
                                 " has more than one name (a hard link), so a run writes it in "
                                 "place, and a caller may read it half-written");

@@ -63,6 +63,8 @@ class Case:
     prepare: typing.Optional[typing.Callable] = None
     # More arguments for sagmax --check.
     arguments: tuple = ()
+    # (text, start): exactly one line of the report holds text, and it begins with start.
+    once: tuple = ()
 
 
 def dat(*lines):
@@ -217,6 +219,24 @@ CASES = [
          {"sagmax.cfg": config(entryCount="1"),
           "sagmax.dat": crlf(*entries(1)) + b"\x1a   \r\n  \r\n\r\n    "},
          "sagmax.dat: 1 entry found, numbered 1", 0, "0 errors, 0 warnings"),
+    # Entry 2's key is entry 1's second text line, so the line after it is shown by a run that
+    # picks 1 and by one that picks 2; it is one line to save again, named once.
+    Case("UTF-8 line shown by two picks",
+         cfg_and_dat(2, "1:", "a", "2:", "Caf\xc3\xa9 au lait", "c", "Ben", "e", "f"),
+         "sagmax.dat: a run picks from 1 to 2", 1, once=("UTF-8", "sagmax.dat:4: warning: ")),
+    # The import renames the entry file first, so only a configuration left alone says that the
+    # entries may be in and line 6 not yet.
+    Case("configuration left by an import cut short",
+         {"sagmax.cfg.sagmax-tmp": config(entryCount="82")},
+         "sagmax.cfg.sagmax-tmp: warning: a temporary file left by a sagmax --import that was cut"
+         " short, most likely between its two renames: sagmax.dat may hold new entries that line 6"
+         " of sagmax.cfg does not count yet; run the same import again to finish it (what it added"
+         ' is found present), or remove "sagmax.cfg.sagmax-tmp"', 0, "0 errors, 1 warning"),
+    Case("both files left by an import cut short",
+         {"sagmax.dat.sagmax-tmp": crlf(*entries(1)), "sagmax.cfg.sagmax-tmp": config()},
+         "sagmax.cfg.sagmax-tmp: warning: a temporary file left by a sagmax --import that was cut"
+         " short; run the same import again to finish it (what it added is found present), or"
+         ' remove "sagmax.cfg.sagmax-tmp"', 0, "0 errors, 2 warnings"),
     Case("screen path that is a folder", {"sagmax.cfg": config(monoPath="text")},
          'sagmax.cfg:3: error: "text" is a folder, not a file; every run fails writing the MONO'
          " screen", 1, prepare=lambda scratch: os.mkdir(scratch.file("text"))),
@@ -254,6 +274,11 @@ class Findings(unittest.TestCase):
                 self.assertTrue(lines[-1].startswith("sagmax --check: "), lines[-1])
                 if case.counts:
                     self.assertEqual(lines[-1], "sagmax --check: " + case.counts)
+                if case.once:
+                    text, start = case.once
+                    holding = [line for line in lines if text in line]
+                    self.assertEqual(len(holding), 1, "\n".join(lines))
+                    self.assertTrue(holding[0].startswith(start), holding[0])
                 # The check only reads: nothing is created, changed or removed.
                 self.assertEqual(after, before)
 

@@ -4,10 +4,12 @@ is whole."""
 import concurrent.futures
 import fcntl
 import os
+import re
 import time
 import unittest
 
-from harness import DATA, Scratch, StartedRun, skip_on_windows
+from harness import (DATA, Scratch, StartedRun, config, crlf, emulated, needs_tools,
+                     skip_on_windows, traced_environment)
 
 BODY_LENGTH = 327
 PAIRS = 40
@@ -92,6 +94,49 @@ class OneRunAtATime(unittest.TestCase):
         self.assertEqual(written, [])
         run = waiting.finish()
         self.assertEqual((run.status, run.stderr), (0, b""))
+
+    @skip_on_windows("its runs lock the header in a way this test cannot take part in")
+    @unittest.skipIf(emulated(), "a trace of the emulator is not one of the program")
+    @needs_tools("strace")
+    def test_a_waiting_run_shows_the_entry_as_the_run_before_left_it(self):
+        # With line 6 at 1 every run picks entry 1.
+        scratch = Scratch()
+        self.addCleanup(scratch.remove)
+        scratch.write("sagmax.cfg", config(entryCount="1"))
+        scratch.write("sagmax.dat", crlf("1:", "As it was", "", "", "Old"))
+        trace = Scratch(sample=False)
+        self.addCleanup(trace.remove)
+        traced = ("strace", "-qq", "-e", "trace=flock", "-o", trace.file("flock"), "-E",
+                  "ASAN_OPTIONS=" + traced_environment()["ASAN_OPTIONS"])
+        with open(scratch.file("sagmax.nfo"), "rb") as header:
+            # The test stands in for an import that holds the directory.
+            fcntl.flock(header, fcntl.LOCK_EX)
+            waiting = StartedRun(scratch.path, prefix=traced)
+            self.addCleanup(waiting.kill)
+            self.assertTrue(wait_for_refused_lock(trace.file("flock"), waiting),
+                            "the run never asked for the lock")
+            # Replaced as the import replaces it, while the run waits for its turn.
+            scratch.write("sagmax.dat.new", crlf("1:", "Changed meanwhile", "", "", "New"))
+            os.replace(scratch.file("sagmax.dat.new"), scratch.file("sagmax.dat"))
+        run = waiting.finish()
+        self.assertEqual((run.status, run.stderr), (0, b""))
+        for screen in ("sagmono.asc", "sagansi.ans", "sagrip.rip"):
+            with self.subTest(screen=screen):
+                self.assertIn(b"Changed meanwhile", scratch.read(screen))
+                self.assertNotIn(b"As it was", scratch.read(screen))
+
+
+def wait_for_refused_lock(trace, run, timeout=30):
+    """Waits until the trace shows the run refused the lock, which a holder of it makes it
+    wait for; False if the run ends or the time runs out first."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline and run.process.poll() is None:
+        if os.path.exists(trace):
+            with open(trace, encoding="latin-1") as f:
+                if re.search(r"\bflock\(.*LOCK_NB\) *= -1 EAGAIN", f.read()):
+                    return True
+        time.sleep(0.02)
+    return False
 
 
 if __name__ == "__main__":

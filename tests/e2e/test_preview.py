@@ -140,6 +140,9 @@ class BadNumbers(PreviewTestCase):
             ("82", "81", not_pickable.format("82")),
             ("-1", "81", not_pickable.format("-1")),
             ("99999999999999", "81", not_pickable.format("99999999999999")),
+            # Past the largest number a run can pick, however many entries line 6 counts.
+            ("40000", "32767", "sagmax: no run can pick entry 40000: with 32767 entries on line 6"
+                               " of sagmax.cfg, a run picks from 1 to 32767\n"),
             ("2", "-3", "sagmax: no run can pick entry 2: with -3 entries on line 6 of "
                         "sagmax.cfg, a run picks from -2 to 0\n"),
             ("x", "81", not_a_number.format("x")),

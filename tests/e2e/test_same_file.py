@@ -9,7 +9,7 @@ import stat
 import subprocess
 import unittest
 
-from harness import (COMMAND, Scratch, ScratchTestCase, changes, config, on_windows,
+from harness import (COMMAND, DATA, Scratch, ScratchTestCase, changes, config, on_windows,
                      run_concurrently, run_prepared, run_program, run_without_terminal,
                      skip_on_windows, unprivileged)
 
@@ -155,6 +155,51 @@ class SpellingsOfOneFile(unittest.TestCase):
                 self.assertEqual(scratch.read("both.scr").startswith(b"\x1b[40m\x1b[2J"),
                                  spelling.same())
 
+    def test_screens_sharing_a_file_are_named_against_the_one_a_run_writes_last(self):
+        # Each finding: its place, the screen written last, which callers see, and the one it
+        # is written over.
+        cases = [
+            ("three screens at one file",
+             dict(monoPath="same.txt", ansiPath="same.txt", ripCopyTail=" same.txt"),
+             [("sagmax.cfg:5", "RIP screen", "MONO screen"),
+              ("sagmax.cfg:5", "RIP screen", "ANSI screen")]),
+            ("MONO and RIP at one file, ANSI apart",
+             dict(monoPath="same.txt", ripCopyTail=" same.txt"),
+             [("sagmax.cfg:5", "RIP screen", "MONO screen")]),
+            # The system cannot say what either leads to, so neither is the other: each is an
+            # error of its own, and the run fails at the first.
+            ("two names too long to identify",
+             dict(monoPath="m" * 300, ansiPath="a" * 300), []),
+        ]
+        if on_windows():
+            # Its own limits on names are another matter, and the set-up faults test them.
+            cases.pop()
+        with open(os.path.join(DATA, "sagmax.nfo"), "rb") as f:
+            header = f.read()
+        for name, paths, findings in cases:
+            with self.subTest(name):
+                scratch = Scratch()
+                self.addCleanup(scratch.remove)
+                scratch.write("sagmax.cfg", config(**paths))
+                done = check(scratch.path)
+                lines = done.stdout.decode("latin-1").split("\n")
+                shared = [line for line in lines if "same file" in line]
+                self.assertEqual(len(shared), len(findings), "\n".join(lines))
+                for line, (place, last, lost) in zip(shared, findings):
+                    self.assertTrue(line.startswith(place + ": error: "), line)
+                    self.assertIn(last, line)
+                    self.assertIn(lost, line)
+                self.assertEqual(done.returncode, 1, "\n".join(lines))
+                run = run_without_terminal(scratch.path)
+                if findings:
+                    # The file holds the RIP screen, header first, as the check says.
+                    self.assertEqual((run.status, run.stderr), (0, b""))
+                    self.assertTrue(scratch.read("same.txt").startswith(header))
+                else:
+                    self.assertEqual(len([line for line in lines if ": error: " in line]), 2,
+                                     "\n".join(lines))
+                    self.assertEqual(run.status, 1)
+
     def test_the_null_device_takes_any_number_of_screens(self):
         null = "NUL" if on_windows() else "/dev/null"
         self.scratch = Scratch()
@@ -243,8 +288,9 @@ class SetUp:
     name: str
     # prepare(scratch) makes the fault.
     prepare: object
-    # A line the report must hold, and whether it is an error (the run fails) or not.
-    line: str
+    # A line the report must hold (or a tuple of them), and whether it is an error (the run
+    # fails) or not.
+    line: object
     error: bool
     # Runs check and run as a user whom permissions bind.
     unprivileged: bool = False
@@ -276,6 +322,14 @@ def both(*steps):
         for step in steps:
             step(scratch)
     return prepare
+
+
+def hard_link_in_closed_folder(scratch):
+    os.mkdir(scratch.file("closed"))
+    scratch.write("closed/m.asc", b"old\r\n")
+    os.link(scratch.file("closed/m.asc"), scratch.file("also.asc"))
+    scratch.write("sagmax.cfg", config(monoPath="closed/m.asc"))
+    os.chmod(scratch.file("closed"), 0o555)
 
 
 def folder_closed_screens_elsewhere(scratch):
@@ -319,6 +373,11 @@ LINUX_SET_UPS = [
           "ripscrn.dat: error: a leftover of an older run in a current folder that is not "
           "writable, so a run cannot remove it; every run fails before writing a screen", True,
           unprivileged=True),
+    # A run writes a file with more than one name in place, so only the file need be writable.
+    SetUp("a hard-linked screen in a folder that is not writable", hard_link_in_closed_folder,
+          ('sagmax.cfg:3: MONO screen "closed/m.asc", a file that exists and is writable',
+           'sagmax.cfg:3: warning: "closed/m.asc" has more than one name (a hard link), so a run '
+           "writes it in place, and a caller may read it half-written"), False, unprivileged=True),
     SetUp("a screen through a link that leads nowhere",
           both(make("link", "new.asc", "made.asc"), screens(monoPath="new.asc")),
           'sagmax.cfg:3: MONO screen "new.asc", through a link that a run follows, in the folder '
@@ -422,7 +481,9 @@ class SetUpFaults(unittest.TestCase):
                 line = case.line(scratch) if callable(case.line) else case.line
                 return done, unchanged, run, line
             finally:
-                os.chmod(scratch.path, 0o700)
+                # A case may have closed folders to new files.
+                for folder, _, _ in os.walk(scratch.path):
+                    os.chmod(folder, 0o700)
                 scratch.remove()
 
         for case, outcome in run_concurrently(one, cases):
@@ -431,7 +492,8 @@ class SetUpFaults(unittest.TestCase):
                     raise outcome
                 done, unchanged, run, line = outcome
                 report = done.stdout.decode("latin-1").split("\n")
-                self.assertIn(line, report)
+                for expected in line if isinstance(line, tuple) else (line,):
+                    self.assertIn(expected, report)
                 self.assertTrue(unchanged, "the check writes nothing")
                 errors = [line for line in report if ": error: " in line]
                 self.assertEqual(done.returncode, 1 if errors else 0)

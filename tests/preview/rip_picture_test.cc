@@ -129,6 +129,11 @@ TEST(RipPicture, FillsInTheFillStyleAndOutlinesInTheDrawingColour) {
           {50, 97, kBrightCyan},
           {50, 102, kBlack},
       });
+  // A patterned bar paints the pattern's clear pixels black, over whatever was there: here a
+  // red bar, hatched from (200, 200) to (260, 260).
+  expectPixels(
+      "!|*|S0104|B5K5K7878|S070C|B5K5K7878\r\n",
+      {{204, 205, kBrightRed}, {205, 208, kBrightRed}, {205, 205, kBlack}, {206, 206, kBlack}});
 }
 
 TEST(RipPicture, DrawsInsideTheViewportFromItsCorner) {

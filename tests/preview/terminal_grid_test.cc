@@ -143,6 +143,14 @@ TEST(TerminalGrid, ScrollsAtTheBottomLine) {
   // The line scrolled in is blank in the background of the moment.
   EXPECT_EQ(grid.cell(2, 9), cell(' ', kGrey, kBlack));
   EXPECT_EQ(grid.cell(2, 0), cell('f', kGrey, kBlue));
+
+  // A background set before the line feed is the new line's.
+  TerminalGrid blue(10, 3);
+  blue.write("one\r\ntwo\r\n\x1B[44mthree\r\nfour");
+  EXPECT_EQ(blue.cell(2, 0), cell('f', kGrey, kBlue));
+  EXPECT_EQ(blue.cell(2, 9), cell(' ', kGrey, kBlue));
+  // The lines moved up keep their own.
+  EXPECT_EQ(blue.cell(0, 9), cell(' ', kGrey, kBlack));
 }
 
 TEST(TerminalGrid, ErasesInTheCurrentBackground) {
