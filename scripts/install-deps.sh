@@ -33,7 +33,9 @@ test_packages=(
   procps                                      # pgrep finds the run on a terminal to signal it
   fortunes-min                                # real quotes for sagmax --import to take in,
   fortunes-ru                                 # Russian ones for a code-page-866 board,
-  fortunes-es-off                             # and rotated ones (strfile -x) to decode
+  fortunes-es-off                             # and rotated ones (strfile -x) to decode,
+  fortunes-de fortunes-pl                     # German and Polish ones, whose long names,
+                                              # dialogues and verse the import shapes
   strace                                      # the import's renames and syncs, traced
   unicode-data                                # the import's letter table is remade from it
   g++-mingw-w64-x86-64-posix                  # scripts/cross-test.sh: the Windows build,
