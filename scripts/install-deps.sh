@@ -37,7 +37,8 @@ test_packages=(
   fortunes-de fortunes-pl                     # German and Polish ones, whose long names,
                                               # dialogues and verse the import shapes
   strace                                      # the import's renames and syncs, traced
-  unicode-data                                # the import's letter table is remade from it
+  unicode-data                                # the import's letter table is remade from it,
+  unicode-cldr-core                           # and its table of ASCII spellings from CLDR
   g++-mingw-w64-x86-64-posix                  # scripts/cross-test.sh: the Windows build,
   wine wine64                                 # run under Wine
 )
