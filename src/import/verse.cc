@@ -41,15 +41,18 @@ bool endsInBrokenWord(std::u32string_view line) {
 bool isVerse(const std::vector<std::u32string>& lines) {
   std::u32string_view previous;
   std::size_t count = 0;
+  std::size_t runOn = 0;
   for (const std::u32string& raw : lines) {
     const std::u32string_view line = trimmed(raw);
     if (line.empty()) continue;
     if (line.size() > kVerseLineColumns || endsInBrokenWord(line)) return false;
-    if (count > 0 && !startsPhrase(line) && !endsPhrase(previous)) return false;
+    if (count > 0 && !startsPhrase(line) && !endsPhrase(previous)) ++runOn;
     previous = line;
     ++count;
   }
-  return count >= 2;
+  // A poem may run one line into the next now and then; prose broken to a margin does so at
+  // nearly every break.
+  return count >= 2 && runOn * 3 <= count - 1;
 }
 
 }  // namespace sagmax
