@@ -268,6 +268,18 @@ class ConvertsAsIconvDoes(ImportTestCase):
                          crlf("1:", "\"Caf\x82 - na\x8bve...\"", "", "", "Ren\x82 Fran\x87ois",
                               "", "2:", "Se\xa4or \xa8qu\x82?", "", "", ""))
 
+    def test_signs_no_code_page_has_come_in_spelled_out(self):
+        # French, Dutch and Esperanto as Debian's collections have them, on a Western board.
+        self.scratch.delete("sagmax.dat")
+        self.scratch.write("signs.txt", "Pour \u20ac5, une \u0153uvre de c\u0153ur.\n\n"
+                           "De \u0133sbeer is \ufb01jn.\n\nSa\u011da homo.\n".encode())
+        done = self.import_("--code-page", "850", "signs.txt")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(self.scratch.read("sagmax.dat"),
+                         crlf("1:", "Pour EUR5, une oeuvre de coeur.", "", "", "", "",
+                              "2:", "De ijsbeer is fijn.", "", "", "", "",
+                              "3:", "Sagxa homo.", "", "", ""))
+
 
 class NumbersByTheRunsOwnRule(ImportTestCase):
     def test_a_key_inside_the_entry_before_it_keeps_its_entry(self):
