@@ -222,7 +222,9 @@ bool isChatLog(const std::vector<std::string>& lines) {
 
 bool isLetterOfCase(char32_t c) { return isCapitalLetter(c) || isSmallLetter(c); }
 
-std::u32string_view trimmedView(std::u32string_view text) {
+// A name or a part of one without the spaces around it, nor a comma, semicolon or colon left
+// at its end by what was cut after it.
+std::u32string_view trimmedName(std::u32string_view text) {
   while (!text.empty() && text.front() == U' ') text.remove_prefix(1);
   while (!text.empty() && (text.back() == U' ' || text.back() == U',' || text.back() == U';' ||
                            text.back() == U':')) {
@@ -299,7 +301,7 @@ std::u32string cleanedName(std::u32string_view name) {
     }
     kept.push_back(c);
   }
-  return joinedWords(wordsOfName(trimmedView(kept)));
+  return joinedWords(wordsOfName(trimmedName(kept)));
 }
 
 // A full stop after this word ends no name: it shortens a title or a word.
@@ -450,7 +452,7 @@ const char* skipReasonText(SkipReason reason) {
 }
 
 bool readsAsName(std::u32string_view text) {
-  text = trimmedView(text);
+  text = trimmedName(text);
   if (text.size() > kLongestName) return false;
   for (const std::u32string_view sentence :
        {std::u32string_view(U"?"), std::u32string_view(U"!"), std::u32string_view(U"..."),
@@ -476,8 +478,8 @@ std::optional<InlineAttribution> splitInlineAttribution(std::u32string_view line
     }
   }
   if (at == std::u32string_view::npos) return std::nullopt;
-  const std::u32string_view text = trimmedView(line.substr(0, at));
-  const std::u32string_view name = trimmedView(line.substr(at + markSize));
+  const std::u32string_view text = trimmedName(line.substr(0, at));
+  const std::u32string_view name = trimmedName(line.substr(at + markSize));
   if (text.empty() || name.empty() || !isCapitalLetter(name.front()) || !readsAsName(name)) {
     return std::nullopt;
   }
@@ -527,9 +529,9 @@ ShapedMaxim shapeMaxim(const SourceEntry& quote, CodePage page) {
   std::vector<std::u32string> text(lines.begin() + begin, lines.begin() + textEnd);
   text.insert(text.end(), lines.begin() + noteAt, lines.begin() + end);
   if (!found && !text.empty()) {
-    if (std::optional<InlineAttribution> inline_ = splitInlineAttribution(text.back())) {
-      text.back() = std::move(inline_->text);
-      attributionText = std::move(inline_->name);
+    if (std::optional<InlineAttribution> inlined = splitInlineAttribution(text.back())) {
+      text.back() = std::move(inlined->text);
+      attributionText = std::move(inlined->name);
     }
   }
   const bool drawing = isDrawing(text);
