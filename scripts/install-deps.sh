@@ -33,9 +33,12 @@ test_packages=(
   procps                                      # pgrep finds the run on a terminal to signal it
   fortunes-min                                # real quotes for sagmax --import to take in,
   fortunes-ru                                 # Russian ones for a code-page-866 board,
-  fortunes-es-off                             # and rotated ones (strfile -x) to decode
+  fortunes-es-off                             # and rotated ones (strfile -x) to decode,
+  fortunes-de fortunes-pl                     # German and Polish ones, whose long names,
+                                              # dialogues and verse the import shapes
   strace                                      # the import's renames and syncs, traced
-  unicode-data                                # the import's letter table is remade from it
+  unicode-data                                # the import's letter table is remade from it,
+  unicode-cldr-core                           # and its table of ASCII spellings from CLDR
   g++-mingw-w64-x86-64-posix                  # scripts/cross-test.sh: the Windows build,
   wine wine64                                 # run under Wine
 )

@@ -1,5 +1,6 @@
 #include "import/code_page_conversion.h"
 
+#include "text/ascii_spelling.h"
 #include "text/letter_forms.h"
 
 namespace sagmax {
@@ -43,8 +44,6 @@ std::optional<std::string_view> plainFormOf(char32_t c) {
       return "(c)";
     case 0x00AE:  // registered sign
       return "(R)";
-    case 0x2122:  // trade mark sign
-      return "(tm)";
     default:
       return std::nullopt;
   }
@@ -109,8 +108,12 @@ ConvertedText toCodePage(std::u32string_view characters, CodePage page) {
       text.bytes.push_back(*byte);
     } else if (const std::optional<std::string_view> plain = plainFormOf(c)) {
       text.bytes.append(*plain);
+    } else if (const std::optional<std::string_view> esperanto = esperantoSpellingOf(c)) {
+      text.bytes.append(*esperanto);
     } else if (const std::optional<char> base = byteOrBase(c, page)) {
       text.bytes.push_back(*base);
+    } else if (const std::optional<std::string_view> spelled = asciiSpellingOf(c)) {
+      text.bytes.append(*spelled);
     } else {
       if (!text.lacking) text.lacking = c;
     }

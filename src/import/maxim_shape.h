@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "import/fortune_reader.h"
@@ -31,6 +32,11 @@ enum class SkipReason {
   kDrawingTooBig,
   // A character the board's code page has no form for, not even without its accents.
   kLacksForm,
+  // A chat log (lines of "<nick> ...") longer than three lines of 55 columns: joined, its turns
+  // would run together.
+  kChatLog,
+  // A dialogue (lines that start with a dash) longer than three lines of 55 columns.
+  kDialogue,
   // The entry file has no number left for it: a run picks no entry past 32767.
   kNoNumberLeft,
 };
@@ -48,13 +54,31 @@ struct ShapedMaxim {
 };
 
 // Shapes a quote. The attribution is the last line when it begins, after spaces, with "--",
-// an em dash or "~" (with up to two indented lines after it that continue it, and perhaps a
-// note in parentheses or brackets after those, which goes with the text); a quote without one
-// gets an empty attribution line. A drawing keeps its lines, spaces and all, or is skipped.
-// Other text keeps its own lines when there are at most three and each fits in 55 columns;
-// otherwise it is wrapped anew at word boundaries. Runs of spaces become one space. An attribution
-// longer than 23 columns is cut before " (", ", " or
-// ". " where the longest part that fits ends.
+// an em dash or "~" and reads as a name or a source (with up to two indented lines after it
+// that continue it, and perhaps a note in parentheses or brackets after those, which goes with
+// the text), or what follows " -- " on the last line (see splitInlineAttribution); a quote
+// without one gets an empty attribution line. A quote whose every line starts with a dash is a
+// dialogue, with no attribution. A drawing keeps its lines, spaces and all, or is skipped; so do
+// a dialogue and a chat log. Other text keeps its own lines when there are at most three and
+// each fits in 55 columns; otherwise verse is joined with " / " and prose wrapped anew at word
+// boundaries. Runs of spaces become one space. An attribution longer than 23 columns is
+// shortened as an editor would: its notes in brackets dropped, then a source after a comma or a
+// colon, then given names made initials; it is never cut inside a word or a bracket.
 ShapedMaxim shapeMaxim(const SourceEntry& quote, CodePage page = CodePage::k437);
+
+// Whether the text after an attribution's mark reads as a name or a source rather than a
+// line of dialogue: short, with no question, exclamation or trailing off, and no clause after
+// a first word and a comma ("Ora, mamãe, ..."). A source may follow a name's comma ("Mark
+// Twain, Huckleberry Finn").
+bool readsAsName(std::u32string_view text);
+
+// A line that ends in an attribution of its own ("Baseball is ninety percent mental.  -- Yogi
+// Berra"): the text before " -- " or " — " and the name after it, when there is text before it
+// and the name reads as one and starts with a capital.
+struct InlineAttribution {
+  std::u32string text;
+  std::u32string name;
+};
+std::optional<InlineAttribution> splitInlineAttribution(std::u32string_view line);
 
 }  // namespace sagmax

@@ -51,9 +51,11 @@ std::size_t afterEscape(const std::u32string& raw, std::size_t at) {
   if (next == U']' || next == U'P' || next == U'^' || next == U'_' || next == U'X') {
     return afterCommandString(raw, at + 2);
   }
-  // ESC, intermediate bytes (20 to 2F), a final byte (30 to 7E): ESC ( B, ESC 7 and the like.
+  // ESC, intermediate bytes (21 to 2F), a final byte (30 to 7E): ESC ( B, ESC 7 and the like.
+  // A space is no intermediate here: after a stray ESC it is the gap between two words, and
+  // the letter after it stays.
   std::size_t end = at + 1;
-  while (end < raw.size() && raw[end] >= 0x20 && raw[end] <= 0x2F) ++end;
+  while (end < raw.size() && raw[end] >= 0x21 && raw[end] <= 0x2F) ++end;
   return end < raw.size() && raw[end] >= 0x30 && raw[end] <= 0x7E ? end + 1 : at + 1;
 }
 

@@ -1,5 +1,6 @@
 #include "preview/bitmap_font.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "preview/bitmap_font_data.h"
@@ -8,9 +9,21 @@
 namespace sagmax {
 namespace {
 
-unsigned char glyphIndex(char32_t character) {
-  // The glyphs are indexed by byte; a control byte's glyph is the PC's graphic character for it.
-  return byteOf(CodePage::k437, character).value_or('?');
+// The rows of a character's glyph in the font of a height: code page 437's glyph for its byte
+// (a control byte's glyph is the PC's graphic character for it), another code page's for a
+// character 437 lacks, and the question mark for a character no code page has.
+const std::uint8_t* glyphRows(char32_t character, int height) {
+  if (const std::optional<unsigned char> byte = byteOf(CodePage::k437, character)) {
+    return height == 14 ? kGlyphs8x14[*byte].data() : kGlyphs8x8[*byte].data();
+  }
+  const OtherGlyph* const end = kOtherGlyphs + kOtherGlyphCount;
+  const OtherGlyph* const found =
+      std::lower_bound(kOtherGlyphs, end, character,
+                       [](const OtherGlyph& glyph, char32_t key) { return glyph.character < key; });
+  if (found != end && found->character == character) {
+    return height == 14 ? found->rows8x14.data() : found->rows8x8.data();
+  }
+  return height == 14 ? kGlyphs8x14['?'].data() : kGlyphs8x8['?'].data();
 }
 
 }  // namespace
@@ -39,8 +52,7 @@ BitmapFont BitmapFont::ofTextSize(int size) {
 
 bool BitmapFont::lit(char32_t character, int x, int y) const {
   if (x < 0 || x >= width_ || y < 0 || y >= height_) return false;
-  const unsigned char index = glyphIndex(character);
-  const std::uint8_t row = height_ == 14 ? kGlyphs8x14[index][y] : kGlyphs8x8[index][y];
+  const std::uint8_t row = glyphRows(character, height_)[y];
   const int column = columns_ == Columns::doubled ? x / 2 : x;
   return (row >> (7 - column)) & 1;
 }

@@ -14,8 +14,8 @@ class BitmapFont {
 
   int width() const { return width_; }
   int height() const { return height_; }
-  // Whether the pixel in column x and row y of character's glyph is lit. A character the code
-  // page cannot show is drawn as a question mark.
+  // Whether the pixel in column x and row y of character's glyph is lit. The glyphs are those of
+  // every code page a board may use; a character none of them has is drawn as a question mark.
   bool lit(char32_t character, int x, int y) const;
 
  private:

@@ -50,11 +50,11 @@ void appendEscaped(std::string& html, char32_t character) {
   }
 }
 
-// Text from the operator's files, in code page 437, as HTML text.
-std::string escaped437(std::string_view bytes) {
+// Text from the operator's files, in the callers' code page, as HTML text.
+std::string escaped(std::string_view bytes, CodePage page) {
   std::string html;
   for (const char byte : bytes)
-    appendEscaped(html, unicodeOf(CodePage::k437, static_cast<unsigned char>(byte)));
+    appendEscaped(html, unicodeOf(page, static_cast<unsigned char>(byte)));
   return html;
 }
 
@@ -72,8 +72,8 @@ void appendStyle(std::string& html) {
 
 // A screen as the 80 x 25 terminal shows it once all its bytes are written: a row of cells per
 // line, each cell's colours in its classes (light grey on black when it has none).
-void appendScreen(std::string& html, std::string_view id, std::string_view bytes) {
-  TerminalGrid grid(kColumns, kRows);
+void appendScreen(std::string& html, std::string_view id, std::string_view bytes, CodePage page) {
+  TerminalGrid grid(kColumns, kRows, page);
   grid.write(bytes);
   html += "<div class=\"s\" id=\"";
   html += id;
@@ -96,8 +96,8 @@ void appendScreen(std::string& html, std::string_view id, std::string_view bytes
   html += "</div>";
 }
 
-void appendRipScreen(std::string& html, std::string_view bytes) {
-  const RipPicture picture = drawRipPicture(bytes);
+void appendRipScreen(std::string& html, std::string_view bytes, CodePage page) {
+  const RipPicture picture = drawRipPicture(bytes, page);
   html += "<div id=\"rip\">";
   html += picture.svg;
   html += "</div>";
@@ -107,7 +107,7 @@ void appendRipScreen(std::string& html, std::string_view bytes) {
   }
   html += "<p>RIPscrip commands not drawn here, as written:</p><ul id=\"unknown\">";
   for (const std::string& command : picture.unknownCommands) {
-    html += "<li><code>" + escaped437(command) + "</code></li>";
+    html += "<li><code>" + escaped(command, page) + "</code></li>";
   }
   html += "</ul>";
 }
@@ -115,19 +115,22 @@ void appendRipScreen(std::string& html, std::string_view bytes) {
 }  // namespace
 
 std::string previewPage(const PreviewScreens& screens) {
-  const std::string key = escaped437(screens.entryKey);
+  const CodePage page = screens.codePage;
+  const std::string key = escaped(screens.entryKey, page);
   std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
   html += "<title>sagmax: the screens of entry " + key + "</title>\n";
   appendStyle(html);
   html += "\n</head>\n<body>\n";
   html += "<h1>The screens of entry <code>" + key + "</code></h1>\n";
-  html += "<p>As a run that picks this entry writes them, and as callers see them.</p>\n";
-  html += "<h2>MONO screen: <code>" + escaped437(screens.monoPath) + "</code></h2>\n";
-  appendScreen(html, "mono", screens.mono);
-  html += "\n<h2>ANSI screen: <code>" + escaped437(screens.ansiPath) + "</code></h2>\n";
-  appendScreen(html, "ansi", screens.ansi);
-  html += "\n<h2>RIP screen: <code>" + escaped437(screens.ripPath) + "</code></h2>\n";
-  appendRipScreen(html, screens.rip);
+  html += "<p>As a run that picks this entry writes them, and as callers see them";
+  html += page == CodePage::k437 ? "" : " in code page " + std::to_string(static_cast<int>(page));
+  html += ".</p>\n";
+  html += "<h2>MONO screen: <code>" + escaped(screens.monoPath, page) + "</code></h2>\n";
+  appendScreen(html, "mono", screens.mono, page);
+  html += "\n<h2>ANSI screen: <code>" + escaped(screens.ansiPath, page) + "</code></h2>\n";
+  appendScreen(html, "ansi", screens.ansi, page);
+  html += "\n<h2>RIP screen: <code>" + escaped(screens.ripPath, page) + "</code></h2>\n";
+  appendRipScreen(html, screens.rip, page);
   html += "\n</body>\n</html>\n";
   return html;
 }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "text/code_page.h"
+
 namespace sagmax {
 
 // What one look at the screens shows: the three screens' bytes as a run writes them, and where
@@ -18,6 +20,8 @@ struct PreviewScreens {
   std::string monoPath;
   std::string ansiPath;
   std::string ripPath;
+  // The code page the callers' terminals show the bytes in.
+  CodePage codePage = CodePage::k437;
 };
 
 // One self-contained HTML page that shows the MONO and ANSI screens as an 80 x 25 text terminal

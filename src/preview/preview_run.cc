@@ -57,7 +57,7 @@ std::string keyToShow(std::optional<std::string_view> entryNumber, EntryPicker& 
   return entryKey(static_cast<float>(number));
 }
 
-PreviewScreens readScreens(std::optional<std::string_view> entryNumber) {
+PreviewScreens readScreens(std::optional<std::string_view> entryNumber, CodePage page) {
   // Seeded when a run would seed, at its start, so the entry without N is the one a run
   // started now shows.
   EntryPicker picker;
@@ -75,12 +75,13 @@ PreviewScreens readScreens(std::optional<std::string_view> entryNumber) {
   screens.monoPath = config.monoPath;
   screens.ansiPath = config.ansiPath;
   screens.ripPath = copyDestination(config.ripCopyTail);
+  screens.codePage = page;
   return screens;
 }
 
 }  // namespace
 
-ExitStatus previewScreens(std::optional<std::string_view> entryNumber) {
+ExitStatus previewScreens(std::optional<std::string_view> entryNumber, CodePage codePage) {
   if (entryNumber && !entryNumberOf(*entryNumber)) {
     return fail("--preview wants an entry number, not " + quoted(std::string(*entryNumber)));
   }
@@ -91,7 +92,7 @@ ExitStatus previewScreens(std::optional<std::string_view> entryNumber) {
   }
   std::string page;
   try {
-    page = previewPage(readScreens(entryNumber));
+    page = previewPage(readScreens(entryNumber, codePage));
   } catch (const Failure& failure) {
     return fail(failure.what());
   } catch (const std::exception& error) {

@@ -43,7 +43,7 @@ constexpr std::string_view kPauseMacro = "@PAUSE@";
 
 class RipDrawing {
  public:
-  RipDrawing() { reset(); }
+  explicit RipDrawing(CodePage page) : page_(page) { reset(); }
 
   void run(const RipCommand& command) {
     if (!command.level.empty() || !obey(command)) unknown_.push_back("|" + command.written);
@@ -105,7 +105,7 @@ class RipDrawing {
   void openTextWindow(std::optional<TextWindow> window) {
     textWindow_ = window;
     grid_ = window ? std::make_unique<TerminalGrid>(
-                         window->wraps ? window->columns : kUnwrappedColumns, window->rows)
+                         window->wraps ? window->columns : kUnwrappedColumns, window->rows, page_)
                    : nullptr;
     textWritten_ = false;
   }
@@ -311,7 +311,7 @@ class RipDrawing {
   void drawGraphicsText(int left, int top, std::string_view text) {
     const BitmapFont font = BitmapFont::graphics();
     for (const char byte : text) {
-      const char32_t character = unicodeOf(CodePage::k437, static_cast<unsigned char>(byte));
+      const char32_t character = unicodeOf(page_, static_cast<unsigned char>(byte));
       for (int y = 0; y < font.height(); ++y) {
         for (int x = 0; x < font.width(); ++x) {
           if (!font.lit(character, x, y)) continue;
@@ -323,6 +323,7 @@ class RipDrawing {
     }
   }
 
+  CodePage page_;
   RipCanvas canvas_;
   std::array<int, 4> viewport_{0, 0, RipCanvas::kWidth - 1, RipCanvas::kHeight - 1};
   int viewportX_ = 0, viewportY_ = 0;
@@ -341,8 +342,8 @@ class RipDrawing {
 
 }  // namespace
 
-RipPicture drawRipPicture(std::string_view ripScreen) {
-  RipDrawing drawing;
+RipPicture drawRipPicture(std::string_view ripScreen, CodePage page) {
+  RipDrawing drawing(page);
   for (const RipLine& line : ripLines(ripScreen)) {
     if (line.isText) {
       drawing.show(line.text);

@@ -19,9 +19,10 @@ constexpr std::size_t kMaxParameters = 64;
 
 }  // namespace
 
-TerminalGrid::TerminalGrid(int columns, int rows)
+TerminalGrid::TerminalGrid(int columns, int rows, CodePage page)
     : columns_(std::max(columns, 1)),
       rows_(std::max(rows, 1)),
+      page_(page),
       cells_(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_)) {}
 
 const TerminalCell& TerminalGrid::cell(int row, int column) const {
@@ -78,7 +79,7 @@ void TerminalGrid::write(std::string_view bytes) {
       column_ = std::min((column_ / kTabStop + 1) * kTabStop, columns_ - 1);
       wrapPending_ = false;
     } else if (code >= 0x20 && code != 0x7F) {
-      show(unicodeOf(CodePage::k437, code));
+      show(unicodeOf(page_, code));
     }
   }
 }

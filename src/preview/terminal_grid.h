@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/code_page.h"
+
 namespace sagmax {
 
 // One character cell of a text terminal.
@@ -20,15 +22,16 @@ struct TerminalCell {
   bool operator==(const TerminalCell&) const = default;
 };
 
-// A text terminal of columns x rows cells that code-page-437 bytes are written to, as a caller's
-// ANSI terminal shows them: each byte is shown as its code-page-437 character, and the ECMA-48
+// A text terminal of columns x rows cells that bytes of a code page are written to, as a caller's
+// ANSI terminal shows them: each byte is shown as its character in the code page, and the ECMA-48
 // sequences the screens use are obeyed (SGR colours, bold, blink and reset; cursor up, down,
 // forward, back and to a position; erasing the screen or the line), as well as CR, LF, BS and
 // TAB. Other control bytes and unknown sequences are passed over, as a terminal emulator does.
 class TerminalGrid {
  public:
-  // A blank grid, light grey on black, the cursor at the top left.
-  TerminalGrid(int columns, int rows);
+  // A blank grid, light grey on black, the cursor at the top left, that shows bytes as the
+  // callers of a code page see them.
+  TerminalGrid(int columns, int rows, CodePage page = CodePage::k437);
 
   // Interprets bytes from where the last write left off; a sequence may be split between writes.
   void write(std::string_view bytes);
@@ -58,6 +61,7 @@ class TerminalGrid {
 
   int columns_;
   int rows_;
+  CodePage page_;
   std::vector<TerminalCell> cells_;
   int row_ = 0;
   int column_ = 0;

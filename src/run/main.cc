@@ -20,7 +20,7 @@ namespace {
 constexpr std::string_view kUsage =
     "Usage: sagmax [--check [--code-page N] | --help | --version]\n"
     "       sagmax --import [--code-page N] [--rot13] [--dry-run] [--verbose] FILE...\n"
-    "       sagmax --preview [N] > FILE.html\n"
+    "       sagmax --preview [N] [--code-page N] > FILE.html\n"
     "Picks one maxim at random from sagmax.dat and writes it into the MONO, ANSI and RIP\n"
     "screens that sagmax.cfg names. Both files, and the RIP header sagmax.nfo, are read\n"
     "from the current directory: run it from the BBS's text directory.\n"
@@ -34,10 +34,10 @@ constexpr std::string_view kUsage =
     "             code page, and make line 6 of sagmax.cfg the new highest number;\n"
     "             a file that is not text is named and skipped\n"
     "  --code-page N\n"
-    "             with --import or --check: the code page callers see: 437 (the\n"
-    "             default, English), 850 (Western Europe), 852 (Central Europe),\n"
-    "             865 (Nordic) or 866 (Cyrillic); an imported quote with letters\n"
-    "             it lacks is skipped, accents apart\n"
+    "             with --import, --check or --preview: the code page callers\n"
+    "             see: 437 (the default, English), 850 (Western Europe), 852\n"
+    "             (Central Europe), 865 (Nordic) or 866 (Cyrillic); an imported\n"
+    "             quote with letters it lacks is skipped, accents apart\n"
     "  --rot13    with --import: decode the quotes from ROT13 (a fortune file whose\n"
     "             strfile index says it is rotated is decoded anyway)\n"
     "  --preview  write to standard output an HTML page of the MONO, ANSI and RIP\n"
@@ -148,6 +148,22 @@ int import(int argc, char** argv) {
   return sagmax::importMaxims(options);
 }
 
+// sagmax --preview [N] [--code-page N]: the entry number is the first argument after --preview
+// that is not the code page.
+int preview(int argc, char** argv, int at) {
+  sagmax::CodePage page = sagmax::CodePage::k437;
+  std::optional<std::string_view> entryNumber;
+  for (int i = 1; i < argc; ++i) {
+    if (const CodePageOption option = codePageOption(argc, argv, i); option.given) {
+      if (!option.page) return badCodePage();
+      page = *option.page;
+    } else if (i > at && !entryNumber) {
+      entryNumber = argv[i];
+    }
+  }
+  return sagmax::previewScreens(entryNumber, page);
+}
+
 }  // namespace
 
 // sagmax asks nothing, so a batch file, cron or a BBS event can run it. It looks only for
@@ -161,10 +177,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--check") == 0) return check(argc, argv);
     if (std::strcmp(argv[i], "--import") == 0) return import(argc, argv);
-    if (std::strcmp(argv[i], "--preview") == 0) {
-      return sagmax::previewScreens(i + 1 < argc ? std::optional<std::string_view>(argv[i + 1])
-                                                 : std::nullopt);
-    }
+    if (std::strcmp(argv[i], "--preview") == 0) return preview(argc, argv, i);
     if (std::strcmp(argv[i], "--help") == 0) {
       return answer(std::string(kUsage).append(sagmax::usageEnding()));
     }

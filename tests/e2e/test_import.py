@@ -268,6 +268,18 @@ class ConvertsAsIconvDoes(ImportTestCase):
                          crlf("1:", "\"Caf\x82 - na\x8bve...\"", "", "", "Ren\x82 Fran\x87ois",
                               "", "2:", "Se\xa4or \xa8qu\x82?", "", "", ""))
 
+    def test_signs_no_code_page_has_come_in_spelled_out(self):
+        # French, Dutch and Esperanto as Debian's collections have them, on a Western board.
+        self.scratch.delete("sagmax.dat")
+        self.scratch.write("signs.txt", "Pour \u20ac5, une \u0153uvre de c\u0153ur.\n\n"
+                           "De \u0133sbeer is \ufb01jn.\n\nSa\u011da homo.\n".encode())
+        done = self.import_("--code-page", "850", "signs.txt")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(self.scratch.read("sagmax.dat"),
+                         crlf("1:", "Pour EUR5, une oeuvre de coeur.", "", "", "", "",
+                              "2:", "De ijsbeer is fijn.", "", "", "", "",
+                              "3:", "Sagxa homo.", "", "", ""))
+
 
 class NumbersByTheRunsOwnRule(ImportTestCase):
     def test_a_key_inside_the_entry_before_it_keeps_its_entry(self):
@@ -388,6 +400,46 @@ class ImportsOtherCollections(ImportTestCase):
                          counts_of(asked.stdout)["added"])
         self.assertEqual(list(entries_of(self.scratch.read("sagmax.dat")).values()),
                          list(entries_of(with_index).values())[81:])
+
+
+# Quotes each collection lost as "attribution too long" when a long attribution was only cut
+# at its last ", ", ". " or " (" that fit, as the import did before it shortened names as an
+# editor does: measured on the same collections, with the same code pages.
+ATTRIBUTION_TOO_LONG_BEFORE = {"fortunes-min": 1, "fortunes-ru": 229, "fortunes-es": 284,
+                               "fortunes-es-off": 3, "fortunes-de": 1385, "fortunes-pl": 85}
+LONE_INITIAL = re.compile(r"(^|\s)[^\W\d_]$")
+ROMAN_NUMERAL = re.compile(r"\s[IVX]$")
+
+
+class ShortensNamesAsAnEditorDoes(ImportTestCase):
+    """Across Debian's collections, each on its board's code page: no attribution is stored cut
+    after an initial or inside a bracket, and a quarter or fewer of the quotes once skipped for
+    their attribution still are."""
+
+    COLLECTIONS = (("", "fortunes-min", "437"), ("ru", "fortunes-ru", "866"),
+                   ("es", "fortunes-es", "850"), (os.path.join("es", "off"), "fortunes-es-off", "850"),
+                   ("de", "fortunes-de", "850"), ("pl", "fortunes-pl", "852"))
+
+    def test_no_name_cut_badly_and_a_quarter_of_the_long_ones_left(self):
+        before = now = 0
+        for folder, package, page in self.COLLECTIONS:
+            texts = (fortune_collections() if not folder else
+                     [path for path in collection(folder, package) if not path.endswith(".dat")])
+            if self.scratch.exists("sagmax.dat"):
+                self.scratch.delete("sagmax.dat")
+            done = self.import_("--verbose", "--code-page", page, *texts, timeout=300)
+            self.assertEqual((done.returncode, done.stderr), (0, b""), package)
+            skipped = done.stdout.count(b": skipped: attribution too long")
+            before += ATTRIBUTION_TOO_LONG_BEFORE[package]
+            now += skipped
+            attributions = [entry[3].decode("cp" + page).rstrip()
+                            for entry in entries_of(self.scratch.read("sagmax.dat")).values()]
+            self.assertGreater(len(attributions), 100, package)
+            cut = [name for name in attributions
+                   if (LONE_INITIAL.search(name) and not ROMAN_NUMERAL.search(name))
+                   or name.count("(") > name.count(")") or name.count("[") > name.count("]")]
+            self.assertEqual(cut, [], package)
+        self.assertLessEqual(now * 4, before, f"{now} skipped for their attribution, {before} before")
 
 
 class ImportFailures(ImportTestCase):

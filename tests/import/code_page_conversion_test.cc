@@ -41,6 +41,16 @@ TEST(CodePageConversion, MapsAndTransliterates) {
       {CodePage::k866, U"\u041C\u0438\u0440 \u0451\u0436", "\x8C\xA8\xE0 \xF1\xA6"},
       // Code page 866 has no Latin accents, but it has their letters.
       {CodePage::k866, U"Caf\u00E9 \u00AB\u00BB", "Cafe \"\""},
+      // Letters and signs no code page has, spelled as CLDR spells them in ASCII.
+      {CodePage::k437, U"\u20AC5 \u0153uvre c\u0153ur \u0152", "EUR5 oeuvre coeur OE"},
+      {CodePage::k850, U"\uFB01n \u0133s 5\u2030 X\u2122", "fin ijs 5%o XTM"},
+      {CodePage::k437, U"2\u00D73 \u00F0 \u00DE m\u00B3 \u00B9", "2*3 d TH m3 1"},
+      {CodePage::k866, U"\u00DEing", "THing"},
+      // Esperanto's own spelling of its letters, never the letter without its circumflex.
+      {CodePage::k850, U"sa\u011Da \u0108e\u0125o \u016D", "sagxa Cxehxo ux"},
+      // A letter with a stroke is its base letter first, as CLDR's spelling would make it too.
+      {CodePage::k852, U"\u0142\u0111", "\x88\xD0"},
+      {CodePage::k437, U"\u0142\u0111", "ld"},
   };
   for (const Case& c : cases) {
     const ConvertedText got = toCodePage(c.characters, c.page);
@@ -65,8 +75,8 @@ TEST(CodePageConversion, NamesWhatTheCodePageLacksAndNeverWritesAQuestionMark) {
       {CodePage::k437, U"a\u2192b", 0x2192, "symbols: in none of the code pages"},
       {CodePage::k437, U"\x1B", 0x1B, "Latin: in none of the code pages"},
       {CodePage::k437, U"\U0001F600", 0x1F600, "emoji: in none of the code pages"},
-      // Thorn is built on no other letter: code page 850 has it, 866 nothing near it.
-      {CodePage::k866, U"\u00DE", 0x00DE, "Latin: needs --code-page 850"},
+      // A phonetic letter no code page has and CLDR spells in no ASCII.
+      {CodePage::k850, U"\u0283", 0x0283, "phonetic letters: in none of the code pages"},
   };
   for (const Case& c : cases) {
     const ConvertedText got = toCodePage(c.characters, c.page);

@@ -166,3 +166,155 @@ TEST(MaximShape, StoresNoCharacterTheCodePageLacks) {
 
 }  // namespace
 }  // namespace sagmax
+
+namespace sagmax {
+namespace {
+
+ShapedMaxim shapeIn(const std::string& utf8, CodePage page) {
+  return shapeMaxim(SourceEntry{1, readSourceText(utf8).lines}, page);
+}
+
+// One row for each of the editor's rules, with quotes, names, dialogues and poems as Debian's
+// fortune collections have them.
+TEST(MaximShape, ShapesAsAnEditorWould) {
+  struct Case {
+    const char* name;
+    std::string quote;
+    CodePage page;
+    Entry entry;
+  };
+  const std::vector<Case> cases{
+      {"a note in parentheses dropped whole",
+       "Ha.\n-- Mark Twain (eigentlich Samuel Langhorne Clemens)",
+       CodePage::k850,
+       {"Ha.", "", "", "Mark Twain"}},
+      {"a note in brackets dropped whole",
+       "Ha.\n-- D. Gries [The Science of Programming]",
+       CodePage::k437,
+       {"Ha.", "", "", "D. Gries"}},
+      {"a source after a comma dropped",
+       "Ha.\n-- Mark Twain, Huckleberry Finn",
+       CodePage::k437,
+       {"Ha.", "", "", "Mark Twain"}},
+      {"a source after a colon dropped, the initial kept with its name",
+       "Ha.\n-- T. Pratchett: Small Gods, Discworld",
+       CodePage::k437,
+       {"Ha.", "", "", "T. Pratchett"}},
+      {"a description after a note dropped with it",
+       "Ha.\n-- Paul Newman (1925-2008) Actor estadounidense.",
+       CodePage::k850,
+       {"Ha.", "", "", "Paul Newman"}},
+      {"a description after a full stop dropped",
+       "Ha.\n-- Arist\u00F3teles. (384-322 A.C.) Fil\u00F3sofo griego.",
+       CodePage::k850,
+       {"Ha.", "", "", "Arist\xA2teles"}},
+      {"a source brought in by a word dropped",
+       "Ha.\n-- Sean O'Casey on P. G. Wodehouse",
+       CodePage::k437,
+       {"Ha.", "", "", "Sean O'Casey"}},
+      {"given names as initials, the particle kept",
+       "Ha.\n-- Johann Wolfgang von Goethe",
+       CodePage::k850,
+       {"Ha.", "", "", "J. W. von Goethe"}},
+      {"two given names as initials",
+       "Ha.\n-- Georg Christoph Lichtenberg",
+       CodePage::k850,
+       {"Ha.", "", "", "G. C. Lichtenberg"}},
+      {"a hyphenated given name as its initials",
+       "Ha.\n-- Jean-Paul Charles Aymard Sartre",
+       CodePage::k850,
+       {"Ha.", "", "", "J.-P. C. A. Sartre"}},
+      {"a note, then a source, then initials",
+       "Ha.\n-- Marie von Ebner-Eschenbach (1830-1916), Aphorismen",
+       CodePage::k850,
+       {"Ha.", "", "", "M. von Ebner-Eschenbach"}},
+      {"a dialogue's last turn is no attribution",
+       "E o menino queria os dois.\n-- Ora, mam\u00E3e, ou uma coisa, ou outra...",
+       CodePage::k850,
+       {"E o menino queria os dois.",
+        "-- Ora, mam\xC6"
+        "e, ou uma coisa, ou outra...",
+        "", ""}},
+      {"a dialogue keeps its turns, with no attribution",
+       "\u2014 Tu m'aimes ?\n\u2014 Peut-\u00EAtre",
+       CodePage::k850,
+       {"- Tu m'aimes ?", "- Peut-\x88tre", "", ""}},
+      {"a dialogue's turns that end with a name",
+       "- Co poda\u0107?\n- Nic.\n-- Anon",
+       CodePage::k852,
+       {"- Co poda\x86?", "- Nic.", "", "Anon"}},
+      {"an inline attribution",
+       "It ain't over till it's over.   -- Yogi Berra",
+       CodePage::k437,
+       {"It ain't over till it's over.", "", "", "Yogi Berra"}},
+      {"a dash inside the last line is no attribution",
+       "Wait -- then what?",
+       CodePage::k437,
+       {"Wait -- then what?", "", "", ""}},
+      {"verse of four lines joined as verse is quoted",
+       "\u041D\u0443, \u0434\u0430\u0432\u0430\u0439\u0442\u0435 \u0432\u044B\u043F\u044C\u0435"
+       "\u043C \u0442\u0443\u0442:\n\u041D\u0430 \u0442\u043E\u043C \u0441\u0432\u0435\u0442"
+       "\u0435 \u043D\u0435 \u0434\u0430\u0434\u0443\u0442!\n\u041D\u0443 \u0430 \u0435\u0441"
+       "\u043B\u0438 \u0442\u0430\u043C \u0434\u0430\u0434\u0443\u0442,\n\u0412\u044B\u043F"
+       "\u044C\u0435\u043C \u0442\u0430\u043C \u0438 \u0432\u044B\u043F\u044C\u0435\u043C "
+       "\u0442\u0443\u0442!",
+       CodePage::k866,
+       {"\x8D\xE3, \xA4\xA0\xA2\xA0\xA9\xE2\xA5 \xA2\xEB\xAF\xEC\xA5\xAC \xE2\xE3\xE2: / \x8D\xA0 "
+        "\xE2\xAE\xAC \xE1\xA2\xA5\xE2\xA5 \xAD\xA5 \xA4\xA0\xA4\xE3\xE2! / \x8D\xE3 \xA0",
+        "\xA5\xE1\xAB\xA8 \xE2\xA0\xAC \xA4\xA0\xA4\xE3\xE2, / \x82\xEB\xAF\xEC\xA5\xAC \xE2\xA0"
+        "\xAC \xA8 \xA2\xEB\xAF\xEC\xA5\xAC \xE2\xE3\xE2!",
+        "", ""}},
+      {"verse of three lines kept line for line",
+       "Nie ten szcz\u0119\u015Bliwy,\nCo wszystkie kwiaty zrywa,\nLecz ten, co zerwie jeden",
+       CodePage::k852,
+       {"Nie ten szcz\xA9\x98liwy,", "Co wszystkie kwiaty zrywa,", "Lecz ten, co zerwie jeden",
+        ""}},
+      {"a chat log that fits kept line for line",
+       "<kuguar> ping\n<devnul> pong",
+       CodePage::k437,
+       {"<kuguar> ping", "<devnul> pong", "", ""}},
+  };
+  for (const Case& c : cases) {
+    const ShapedMaxim got = shapeIn(c.quote, c.page);
+    ASSERT_TRUE(got.entry) << c.name << ": skipped as " << skipReasonText(got.reason);
+    EXPECT_EQ(got.entry->text1, c.entry.text1) << c.name;
+    EXPECT_EQ(got.entry->text2, c.entry.text2) << c.name;
+    EXPECT_EQ(got.entry->text3, c.entry.text3) << c.name;
+    EXPECT_EQ(got.entry->attribution, c.entry.attribution) << c.name;
+  }
+}
+
+TEST(MaximShape, SkipsWhatAnEditorWouldNotShorten) {
+  struct Case {
+    const char* name;
+    std::string quote;
+    CodePage page;
+    SkipReason reason;
+  };
+  const std::string verseLine = "And the whole of the line goes on";
+  const std::vector<Case> cases{
+      {"two names that fit only cut inside the second",
+       "Ha.\n-- \u0421. \u042F\u043D\u043A\u043E\u0432\u0441\u043A\u0438\u0439 \u0438 \u0412. "
+       "\u0417\u0432\u0435\u0440\u0435\u0432",
+       CodePage::k866, SkipReason::kAttributionTooLong},
+      {"a name too long even with its given name as an initial",
+       "Ha.\n-- Bilbo Baggins-Took-Brandybuck-Gamgee", CodePage::k437,
+       SkipReason::kAttributionTooLong},
+      {"a dialogue of four turns", "-- Hi.\n-- Hello.\n-- How are you?\n-- Nothing.",
+       CodePage::k437, SkipReason::kDialogue},
+      {"a chat log of four turns", "<kuguar> a\n<kuguar> b\n<devnul> c\n<kuguar> d", CodePage::k437,
+       SkipReason::kChatLog},
+      {"verse too long even joined",
+       "Roses are red,\n" + verseLine + ",\n" + verseLine + ",\n" + verseLine + ",\n" + verseLine +
+           ",\n" + verseLine + ".",
+       CodePage::k437, SkipReason::kTooLong},
+  };
+  for (const Case& c : cases) {
+    const ShapedMaxim got = shapeIn(c.quote, c.page);
+    EXPECT_FALSE(got.entry) << c.name << ": " << (got.entry ? got.entry->attribution : "");
+    EXPECT_EQ(got.reason, c.reason) << c.name << ": " << skipReasonText(got.reason);
+  }
+}
+
+}  // namespace
+}  // namespace sagmax

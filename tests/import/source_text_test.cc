@@ -62,6 +62,7 @@ TEST(SourceText, CleansEachLine) {
        "8",
        {"ab"}},
       {"an ESC at the line's end", "ab\x1b", {"ab"}},
+      {"a stray ESC before a space goes alone", "a \x1b por", {"a  por"}},
       {"an attribution in colour codes is seen as one", "\x1b[1m-- Anon\x1b[0m", {"-- Anon"}},
       {"combining accents composed",
        "e\xCC\x81t\xC3\xA9 o\xCC\x8B \xD0\xB8\xCC\x86",

@@ -118,5 +118,24 @@ TEST(BitmapFont, ControlBytesShowThePcGraphicsAndOtherCharactersAQuestionMark) {
   EXPECT_FALSE(font.lit(U'█', 0, 14));
 }
 
+TEST(BitmapFont, EveryCodePagesCharactersHaveTheirOwnGlyphs) {
+  // A board on any code page sees its letters, not question marks: every printable byte of each
+  // code page has a glyph of its own in both sizes, and two characters that look alike in no
+  // font (Cyrillic El and Latin i with diaeresis, byte 8B of 866 and of 437) are drawn apart.
+  for (const BitmapFont& font : {BitmapFont::graphics(), BitmapFont::ofTextSize(2)}) {
+    for (const CodePage page : kCodePages) {
+      for (int byte = 0x80; byte <= 0xFF; ++byte) {
+        const char32_t character = unicodeOf(page, static_cast<unsigned char>(byte));
+        if (character == 0x00A0) continue;
+        EXPECT_TRUE(anyLit(font, character))
+            << static_cast<int>(page) << " byte " << byte << " in " << font.height() << " rows";
+        EXPECT_NE(pixels(font, character), pixels(font, U'?'))
+            << static_cast<int>(page) << " byte " << byte << " in " << font.height() << " rows";
+      }
+    }
+    EXPECT_NE(pixels(font, U'\u041B'), pixels(font, U'\u00EF'));
+  }
+}
+
 }  // namespace
 }  // namespace sagmax

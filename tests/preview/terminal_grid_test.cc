@@ -39,6 +39,15 @@ TEST(TerminalGrid, ShowsEachByteAsItsCodePage437Character) {
   EXPECT_EQ(grid.rowText(0), "┌─┐│·└┘ aÇß■~" + std::string(67, ' '));
 }
 
+TEST(TerminalGrid, ShowsEachByteAsItsCharacterInTheCallersCodePage) {
+  TerminalGrid grid(80, 25, CodePage::k866);
+  grid.write("\x8B\xEE\xA1\xAE\xA2\xEC \xDA\xC4\xBF");
+  EXPECT_EQ(grid.rowText(0), "Любовь ┌─┐" + std::string(70, ' '));
+  TerminalGrid polish(80, 25, CodePage::k852);
+  polish.write("du\xBEych");
+  EXPECT_EQ(polish.rowText(0), "dużych" + std::string(74, ' '));
+}
+
 TEST(TerminalGrid, SelectGraphicRenditionSetsThePen) {
   struct Case {
     std::string bytes;
