@@ -1,7 +1,6 @@
 #include "check/config_check.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -282,12 +281,17 @@ std::optional<std::int16_t> checkConfig(const std::string& fileName, CheckReport
     TextLineReader reader(openRead(fileName));
     try {
       while (lines.size() < kConfigLines && !reader.atEnd()) lines.push_back(reader.readLine());
-    } catch (const Failure&) {
+    } catch (const Failure& failure) {
+      if (failure.cause() == FailureCause::kOther) throw;
       failedLine = lines.size() + 1;
     }
     reader.close();
-  } catch (const Failure&) {
-    // readConfig() below fails the same way and says why.
+  } catch (const Failure& failure) {
+    // The system failed to give the file (to open, read, look at or close it): a run may fail
+    // the same way, and nothing read says what the rest holds. readConfig() would say the same
+    // for a file that is not there, or not a file.
+    report.error({fileName}, std::string(failure.what()) + "; every run fails");
+    return std::nullopt;
   }
   try {
     const Config config = readConfig(fileName);
@@ -314,8 +318,15 @@ void checkHeader(const std::string& fileName, std::int64_t expectedLength, Check
     length = header.length();
     header.close();
   } catch (const Failure& failure) {
-    std::error_code ignored;
-    if (std::filesystem::exists(fileName, ignored)) {
+    // Only a file that is not there is missing; a failed look at it is an error of its own.
+    bool missing = false;
+    try {
+      missing = !inspectPath(fileName).exists;
+    } catch (const Failure& look) {
+      report.error({fileName}, std::string(look.what()) + "; every run fails");
+      return;
+    }
+    if (!missing) {
       report.error({fileName}, std::string(failure.what()) + "; every run fails");
     } else {
       report.error({fileName},
