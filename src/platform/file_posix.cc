@@ -252,4 +252,7 @@ void remove(const std::string& name) {
   if (::unlink(name.c_str()) != 0) failWithErrno("cannot remove " + quoted(name));
 }
 
+// Removing a file needs the right to write its folder, not the file itself.
+void removeOwn(const std::string& name) { remove(name); }
+
 }  // namespace sagmax

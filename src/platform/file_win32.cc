@@ -226,4 +226,21 @@ void remove(const std::string& name) {
   if (!::DeleteFileA(name.c_str())) failWithLastError("cannot remove " + quoted(name));
 }
 
+void removeOwn(const std::string& name) {
+  pollBreak();
+  if (::DeleteFileA(name.c_str())) return;
+  // A read-only file (copied from a CD or a backup) cannot be deleted until the mark is off.
+  const DWORD error = ::GetLastError();
+  const DWORD attributes = ::GetFileAttributesA(name.c_str());
+  if (error != ERROR_ACCESS_DENIED || attributes == INVALID_FILE_ATTRIBUTES ||
+      (attributes & FILE_ATTRIBUTE_READONLY) == 0) {
+    ::SetLastError(error);
+    failWithLastError("cannot remove " + quoted(name));
+  }
+  if (!::SetFileAttributesA(name.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY) ||
+      !::DeleteFileA(name.c_str())) {
+    failWithLastError("cannot remove " + quoted(name));
+  }
+}
+
 }  // namespace sagmax
