@@ -124,7 +124,14 @@ ExitStatus importSteps(const ImportOptions& options) {
                std::to_string(plan.highestKey) + "\n";
   }
   if (!writeStandardOutput(importReport(plan, options.verbose, outcome))) {
-    throw Failure("the import is done, but its report cannot be written to standard output");
+    std::string done = "the import is done";
+    if (!options.dryRun && (!plan.added.empty() || countChanges)) {
+      done += !plan.added.empty() && countChanges
+                  ? std::string(" (") + kEntryFileName + " and " + kConfigFileName + " hold it)"
+                  : std::string(" (") + (countChanges ? kConfigFileName : kEntryFileName) +
+                        " holds it)";
+    }
+    throw Failure(done + ", but its report cannot be written to standard output");
   }
   return ExitSuccess;
 }
