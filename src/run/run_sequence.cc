@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/file.h"
 #include "platform/standard_streams.h"
+#include "platform/write_signals.h"
 #include "screens/ansi_screen_writer.h"
 #include "screens/mono_screen_writer.h"
 #include "screens/rip_screen_builder.h"
@@ -70,6 +71,9 @@ ExitStatus RunSequence(Terminal& terminal) {
   File runLock;
   try {
     installBreakHandler();
+    // Checked here, where a failure takes the error exit: a write past a file-size limit must
+    // fail with its reason, never end the run with no word.
+    makeWriteLimitsErrors();
     runSteps(terminal, console, runLock);
     return ExitSuccess;
   } catch (const Failure& failure) {
