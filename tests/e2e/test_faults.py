@@ -405,6 +405,12 @@ def prepare_import(scratch):
     scratch.write("new.txt", NEW_QUOTES)
 
 
+def prepare_run_with_hard_link(scratch):
+    # A screen with a second name is written where it stands.
+    prepare_run(scratch)
+    os.link(scratch.file(ANSI), scratch.file("hard.ans"))
+
+
 OPERATIONS = (
     Operation("run", (), prepare_run),
     Operation("import", ("--import", "new.txt"), prepare_import),
@@ -612,7 +618,11 @@ class NamedFault:
     stderr: bytes = b""
     reported: tuple = ()
     not_reported: tuple = ()
+    # The names the fault leaves changed.
+    written: tuple = ()
 
+
+RUN_WITH_HARD_LINK = Operation("run", (), prepare_run_with_hard_link)
 
 NAMED_FAULTS = (
     # Before, the writer took the failed look for a missing file, copied nothing of it, and the
@@ -635,6 +645,13 @@ NAMED_FAULTS = (
                reported=("sagmax.dat: error: cannot read 'sagmax.dat': Input/output error; "
                          "every run fails", "sagmax --check: 1 error, 0 warnings"),
                not_reported=("entries found", "missing")),
+    # After the last rename: before, the cause said nothing of the three new screens.
+    NamedFault("run: the last status line", OPERATIONS[0], "write", "standard output", True, -1,
+               1, b"sagmax: cannot write to standard output: Input/output error; the three "
+               b"screens show the new maxim already\n", written=tuple(sorted(SCREENS))),
+    NamedFault("run: writing a screen that has another name", RUN_WITH_HARD_LINK, "write",
+               ANSI, True, 0, 1, b"sagmax: cannot write 'sagansi.ans': Input/output error; the "
+               b"ANSI screen 'sagansi.ans' may be damaged\n", written=("hard.ans", ANSI)),
     NamedFault("check: reading sagmax.cfg", OPERATIONS[2], "read", "sagmax.cfg", True, 0, 1,
                reported=("sagmax.cfg: error: cannot read 'sagmax.cfg': Input/output error; "
                          "every run fails",)),
@@ -648,11 +665,12 @@ class FailedCallsThatLostData(unittest.TestCase):
     """The failed calls that once made the import lose the operator's maxims and the check
     pass a file it had not read, each with the whole of what it gives now."""
 
-    def test_each_fails_naming_the_call_and_changes_nothing(self):
-        calls = {operation.name: calls_of(operation) for operation in OPERATIONS}
+    def test_each_fails_naming_the_call_and_what_it_changed(self):
+        operations = {id(fault.operation): fault.operation for fault in NAMED_FAULTS}
+        calls = {key: calls_of(operation) for key, operation in operations.items()}
 
         def inject(fault):
-            when = calls[fault.operation.name][fault.call, fault.about, fault.open][fault.place]
+            when = calls[id(fault.operation)][fault.call, fault.about, fault.open][fault.place]
             return run_operation(fault.operation, (
                 "-o", os.devnull, "-e", f"trace={fault.call}",
                 "-e", f"inject={fault.call}:error=EIO:when={when}"))
@@ -662,7 +680,7 @@ class FailedCallsThatLostData(unittest.TestCase):
                 if isinstance(outcome, Exception):
                     raise outcome
                 run, before, after, _ = outcome
-                self.assertEqual(after, before)
+                self.assertEqual(changes(before, after)[0], list(fault.written))
                 self.assertEqual(run.status, fault.status, run.stderr)
                 if fault.operation.name != "check":
                     self.assertEqual(run.stderr, fault.stderr)
