@@ -293,10 +293,9 @@ std::optional<std::int16_t> checkConfig(const std::string& fileName, CheckReport
     report.error({fileName}, std::string(failure.what()) + "; every run fails");
     return std::nullopt;
   }
+  std::optional<Config> config;
   try {
-    const Config config = readConfig(fileName);
-    checkConfigLines(fileName, config, lines.size() == kConfigLines ? lines.back() : "", report);
-    return config.entryCount;
+    config = readConfig(fileName);
   } catch (const Failure& failure) {
     if (lines.size() < kConfigLines && failure.cause() == FailureCause::kPastEnd) {
       report.error({fileName}, "the file has " + counted(lines.size(), "line") +
@@ -309,6 +308,13 @@ std::optional<std::int16_t> checkConfig(const std::string& fileName, CheckReport
     }
     return std::nullopt;
   }
+  try {
+    checkConfigLines(fileName, *config, lines.size() == kConfigLines ? lines.back() : "", report);
+  } catch (const Failure& failure) {
+    // The configuration reads as a run reads it, but a look at a file it names failed.
+    report.error({fileName}, std::string(failure.what()) + "; every run fails");
+  }
+  return config->entryCount;
 }
 
 void checkHeader(const std::string& fileName, std::int64_t expectedLength, CheckReport& report) {

@@ -661,9 +661,10 @@ NAMED_FAULTS = (
 @skip_on_windows("strace injects faults into Linux system calls")
 @unittest.skipIf(emulated(), "a trace of the emulator is not one of the program")
 @needs_tools("strace")
-class FailedCallsThatLostData(unittest.TestCase):
-    """The failed calls that once made the import lose the operator's maxims and the check
-    pass a file it had not read, each with the whole of what it gives now."""
+class FailedCallsOneByOne(unittest.TestCase):
+    """The failed calls that once made the import lose the operator's maxims, the check pass a
+    file it had not read, and a late cause keep quiet about what had changed, each with the
+    whole of what it gives now."""
 
     def test_each_fails_naming_the_call_and_what_it_changed(self):
         operations = {id(fault.operation): fault.operation for fault in NAMED_FAULTS}
