@@ -374,6 +374,9 @@ NAMED_PATH = re.compile(r'"((?:[^"\\]|\\.)*)"')
 DESCRIPTOR = re.compile(r"^(\d+)<([^>]*)>")
 # Calls that ask the system for a file's bytes or its state: a check must never pass a file
 # such a call failed on.
+# Besides EIO: a full disk for a write, another file system for a rename.
+FAULT_ERRORS = {"write": ("EIO", "ENOSPC"), "rename": ("EIO", "EXDEV"),
+                "renameat": ("EIO", "EXDEV"), "renameat2": ("EIO", "EXDEV")}
 READING_CALLS = {"open", "openat", "stat", "lstat", "fstat", "newfstatat", "statx", "read",
                  "close"}
 OWN_FILES = ("sagmax.cfg", "sagmax.dat", "sagmax.nfo")
@@ -426,9 +429,11 @@ class Fault:
     when: int
     # The file the call is about, as the trace names it.
     about: str
+    # What the system answers instead.
+    error: str = "EIO"
 
     def __str__(self):
-        return f"{self.operation.name}: {self.call} #{self.when} on {self.about!r}"
+        return f"{self.operation.name}: {self.call} #{self.when} on {self.about!r}, {self.error}"
 
 
 def run_operation(operation, strace_options=None):
@@ -506,7 +511,8 @@ def faults_of(operation):
     faults = []
     for (call, about, _), whens in calls_of(operation).items():
         for when in sorted({whens[0], whens[min(1, len(whens) - 1)], whens[-1]}):
-            faults.append(Fault(operation, call, when, about))
+            for error in FAULT_ERRORS.get(call, ("EIO",)):
+                faults.append(Fault(operation, call, when, about, error))
     return faults
 
 
@@ -514,10 +520,11 @@ def faults_of(operation):
 @unittest.skipIf(emulated(), "a trace of the emulator is not one of the program")
 @needs_tools("strace")
 class OneFailedCall(unittest.TestCase):
-    """Each chosen call of a run, an import and a check fails once (EIO), and every time the
-    promise holds: the folder as it was, or the new state with status 0, or status 1 with a
-    cause naming every file that changed, and that file in its new state; never a staged file
-    left; never a check that passes a file it could not read."""
+    """Each chosen call of a run, an import and a check fails once (EIO, and ENOSPC for a write
+    and EXDEV for a rename too), and every time the promise holds: the folder as it was, or the
+    new state with status 0, or status 1 with a cause naming every file that changed, and that
+    file in its new state; never a staged file left; never a check that passes a file it could
+    not read."""
 
     @classmethod
     def setUpClass(cls):
@@ -535,7 +542,7 @@ class OneFailedCall(unittest.TestCase):
         def inject(fault):
             return run_operation(operation, (
                 "-o", os.devnull, "-e", f"trace={fault.call}",
-                "-e", f"inject={fault.call}:error=EIO:when={fault.when}"))
+                "-e", f"inject={fault.call}:error={fault.error}:when={fault.when}"))
 
         for fault, outcome in run_concurrently(inject, faults, workers=8):
             with self.subTest(str(fault)):
