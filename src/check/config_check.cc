@@ -1,7 +1,6 @@
 #include "check/config_check.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -286,17 +285,21 @@ std::optional<std::int16_t> checkConfig(const std::string& fileName, CheckReport
     TextLineReader reader(openRead(fileName));
     try {
       while (lines.size() < kConfigLines && !reader.atEnd()) lines.push_back(reader.readLine());
-    } catch (const Failure&) {
+    } catch (const Failure& failure) {
+      if (failure.cause() == FailureCause::kOther) throw;
       failedLine = lines.size() + 1;
     }
     reader.close();
-  } catch (const Failure&) {
-    // readConfig() below fails the same way and says why.
+  } catch (const Failure& failure) {
+    // The system failed to give the file (to open, read, look at or close it): a run may fail
+    // the same way, and nothing read says what the rest holds. readConfig() would say the same
+    // for a file that is not there, or not a file.
+    report.error({fileName}, std::string(failure.what()) + "; every run fails");
+    return std::nullopt;
   }
+  std::optional<Config> config;
   try {
-    const Config config = readConfig(fileName);
-    checkConfigLines(fileName, config, lines.size() == kConfigLines ? lines.back() : "", report);
-    return config.entryCount;
+    config = readConfig(fileName);
   } catch (const Failure& failure) {
     if (lines.size() < kConfigLines && failure.cause() == FailureCause::kPastEnd) {
       report.error({fileName}, "the file has " + counted(lines.size(), "line") +
@@ -309,6 +312,13 @@ std::optional<std::int16_t> checkConfig(const std::string& fileName, CheckReport
     }
     return std::nullopt;
   }
+  try {
+    checkConfigLines(fileName, *config, lines.size() == kConfigLines ? lines.back() : "", report);
+  } catch (const Failure& failure) {
+    // The configuration reads as a run reads it, but a look at a file it names failed.
+    report.error({fileName}, std::string(failure.what()) + "; every run fails");
+  }
+  return config->entryCount;
 }
 
 void checkHeader(const std::string& fileName, std::int64_t expectedLength, CheckReport& report) {
@@ -318,8 +328,15 @@ void checkHeader(const std::string& fileName, std::int64_t expectedLength, Check
     length = header.length();
     header.close();
   } catch (const Failure& failure) {
-    std::error_code ignored;
-    if (std::filesystem::exists(fileName, ignored)) {
+    // Only a file that is not there is missing; a failed look at it is an error of its own.
+    bool missing = false;
+    try {
+      missing = !inspectPath(fileName).exists;
+    } catch (const Failure& look) {
+      report.error({fileName}, std::string(look.what()) + "; every run fails");
+      return;
+    }
+    if (!missing) {
       report.error({fileName}, std::string(failure.what()) + "; every run fails");
     } else {
       report.error({fileName},

@@ -299,7 +299,8 @@ void EntryScan::stopAt(const Failure& failure) {
   if (stopped_) return;
   stopped_ = true;
   if (!reporting_) return;
-  std::string why = failure.reason();
+  // A cause the program found by its own check says it all in its one text.
+  std::string why = failure.reason().empty() ? failure.whatFailed() : failure.reason();
   if (failure.cause() == FailureCause::kLineTooLong) {
     why = "longer than " + std::to_string(kMaxLineLength) + " bytes, line too long";
   }
@@ -307,6 +308,12 @@ void EntryScan::stopAt(const Failure& failure) {
   report_.error(at(lineNumber_ + 1), "this line cannot be read (" + why +
                                          "): every run fails here, and nothing after it is "
                                          "checked");
+}
+
+void EntryScan::failRead(const Failure& failure) {
+  if (unread_) return;
+  unread_ = stopped_ = allFail_ = true;
+  report_.error({fileName_}, std::string(failure.what()) + "; every run fails");
 }
 
 void EntryScan::addHiddenLine(std::string_view line, LineEnd end) {
@@ -377,6 +384,8 @@ void EntryScan::startReport() {
 }
 
 void EntryScan::finish() {
+  // Of a file not read whole, nothing is known but the failure.
+  if (unread_) return;
   if (!stopped_) {
     // Per number, in order; a stretch of missing numbers is one finding. A number whose key
     // line stands after a Ctrl-Z was named there.

@@ -38,6 +38,9 @@ class EntryScan {
   // The reader failed on the next line (one too long, say): a run fails there as well, and the
   // rest of the file is not checked.
   void stopAt(const Failure& failure);
+  // The system failed to open, read, look at or close the file: an error at its name, and no
+  // verdict on its entries, which were not all read.
+  void failRead(const Failure& failure);
   // A Ctrl-Z ended the run's reading. The lines after it, which no run reads, follow through
   // addHiddenLine(), so the check can say what it hides.
   void addHiddenLine(std::string_view line, LineEnd end = LineEnd::kCrLf);
@@ -128,6 +131,8 @@ class EntryScan {
   std::uint64_t lineNumber_ = 0;
   LineEnd previousEnd_ = LineEnd::kCrLf;
   bool stopped_ = false;
+  // True once the system failed to give the file whole.
+  bool unread_ = false;
   // The lines so far as the operator wrote them, and where the entry he wrote last ends,
   // reading the file from the top.
   std::uint64_t writtenLines_ = 0;

@@ -14,8 +14,13 @@
 namespace sagmax {
 namespace {
 
+// A failure of the reading rules (a line too long, say), which a run meets at that line, as
+// against the system failing to give the file at all.
+bool isReadingRule(const Failure& failure) { return failure.cause() != FailureCause::kOther; }
+
 // One pass of the entry file through the run's own reader, opened as the run opens it, and on
-// past each Ctrl-Z: the lines there no run reads, and the check says what they hide.
+// past each Ctrl-Z: the lines there no run reads, and the check says what they hide. A failure
+// of the system's, from the open to the close, goes to the caller.
 void readEntryLines(const std::string& fileName, EntryScan& scan) {
   TextLineReader reader(openReadShared(fileName));
   // One line buffer for the whole file, as in the run.
@@ -26,7 +31,9 @@ void readEntryLines(const std::string& fileName, EntryScan& scan) {
       scan.addLine(line, reader.lastLineEnd());
     }
   } catch (const Failure& failure) {
+    if (!isReadingRule(failure)) throw;
     scan.stopAt(failure);
+    reader.close();
     return;
   }
   try {
@@ -36,9 +43,10 @@ void readEntryLines(const std::string& fileName, EntryScan& scan) {
         scan.addHiddenLine(line, reader.lastLineEnd());
       }
     }
-  } catch (const Failure&) {
+  } catch (const Failure& failure) {
     // What follows a Ctrl-Z is only read to be described; a line there too long to read is
-    // nothing a run ever meets.
+    // nothing a run ever meets. A read that fails there is no such line.
+    if (!isReadingRule(failure)) throw;
   }
   reader.close();
 }
@@ -51,8 +59,9 @@ void scanEntryFile(const std::string& fileName, EntryScan& scan) {
     scan.startReport();
     readEntryLines(fileName, scan);
   } catch (const Failure& failure) {
-    // The file went away between the passes.
-    scan.stopAt(failure);
+    // The system failed to give the file in one of the passes (or it went away between them):
+    // what was read says nothing of what was not.
+    scan.failRead(failure);
   }
   scan.finish();
 }
@@ -72,9 +81,20 @@ void checkEntryFile(const std::string& fileName, std::optional<std::int16_t> ent
 void checkFiles(CheckReport& report, const CheckedFiles& files) {
   const std::optional<std::int16_t> entryCount = checkConfig(files.config, report);
   checkHeader(files.header, files.expectedHeaderLength, report);
-  checkBodyFile(report);
+  // A look at a file that the system fails is an error, never taken for what stands there.
+  const std::string bodyName = RipScreenBuilder{}.bodyName;
+  try {
+    checkBodyFile(report);
+  } catch (const Failure& failure) {
+    report.error({bodyName}, std::string(failure.what()) + "; every run fails");
+  }
   checkEntryFile(files.entries, entryCount, report);
-  checkLeftovers(files.config, files.entries, report);
+  try {
+    checkLeftovers(files.config, files.entries, report);
+  } catch (const Failure& failure) {
+    report.error({files.entries}, std::string(failure.what()) +
+                                      "; a leftover of a cut-short import cannot be looked for");
+  }
   report.finish();
 }
 

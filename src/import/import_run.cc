@@ -78,15 +78,26 @@ void writeFiles(const MaximFile& existing, const ImportPlan& plan, bool countCha
     config->write(updated);
     config->finish();
   }
-  if (entries) entries->commit();
-  if (!config) return;
   try {
-    config->commit();
+    if (entries) entries->commit();
+    if (config) config->commit();
   } catch (const Failure& failure) {
-    if (!entries) throw;
-    throw Failure(std::string(kEntryFileName) + " holds the new entries, but line 6 of " +
-                  kConfigFileName +
-                  " still counts the old ones (import again to mend it): " + failure.what());
+    // A rename done is not undone: the cause says which files are new.
+    const bool entriesNew = entries && entries->committed();
+    const bool configNew = config && config->committed();
+    if (entriesNew && config && !configNew) {
+      throw Failure(std::string(kEntryFileName) + " holds the new entries, but line 6 of " +
+                    kConfigFileName +
+                    " still counts the old ones (import again to mend it): " + failure.what());
+    }
+    if (!entriesNew && !configNew) throw;
+    // Renamed, and only the folder's writing to the disk failed.
+    const std::string changed =
+        entriesNew && configNew
+            ? std::string(kEntryFileName) + " and " + kConfigFileName + " hold the import"
+            : std::string(entriesNew ? kEntryFileName : kConfigFileName) + " holds the import";
+    throw Failure(std::string(failure.what()) + "; " + changed +
+                  " already, but a power cut may still lose it");
   }
 }
 
@@ -113,7 +124,14 @@ ExitStatus importSteps(const ImportOptions& options) {
                std::to_string(plan.highestKey) + "\n";
   }
   if (!writeStandardOutput(importReport(plan, options.verbose, outcome))) {
-    throw Failure("the import is done, but its report cannot be written to standard output");
+    std::string done = "the import is done";
+    if (!options.dryRun && (!plan.added.empty() || countChanges)) {
+      done += !plan.added.empty() && countChanges
+                  ? std::string(" (") + kEntryFileName + " and " + kConfigFileName + " hold it)"
+                  : std::string(" (") + (countChanges ? kConfigFileName : kEntryFileName) +
+                        " holds it)";
+    }
+    throw Failure(done + ", but its report cannot be written to standard output");
   }
   return ExitSuccess;
 }

@@ -28,8 +28,14 @@ std::string entryLines(const NumberedEntry& added) {
   return text;
 }
 
+// The entry file changed between its reading and its copy: what was counted is not what would
+// be written.
+[[noreturn]] void failChanged(const std::string& name) {
+  throw Failure(quoted(name) + " changed while the import read it; nothing was written");
+}
+
 // Copies the bytes of from, from its read position on, into replacement: size of them, or all
-// that are left when size is nothing.
+// that are left when size is nothing. The file must still hold size bytes.
 void copyBytes(File& from, std::optional<std::uint64_t> size, FileReplacement& replacement) {
   const auto buffer = std::make_unique<char[]>(kCopyBlock);
   std::uint64_t left = size.value_or(UINT64_MAX);
@@ -39,6 +45,7 @@ void copyBytes(File& from, std::optional<std::uint64_t> size, FileReplacement& r
     replacement.write(std::string_view(buffer.get(), got));
     left -= got;
   }
+  if (size && left > 0) failChanged(from.name());
 }
 
 }  // namespace
@@ -88,8 +95,10 @@ MaximFile readMaximFile(const std::string& name) {
         file.highestHiddenKey = std::max(file.highestHiddenKey, keyLineNumber(line).value_or(0));
       }
     }
-  } catch (const Failure&) {
+  } catch (const Failure& failure) {
     // A line after a Ctrl-Z too long to read is nothing a run meets; the drafts before it count.
+    // A read the system fails is no such line: the file is not known, so nothing is written.
+    if (failure.cause() != FailureCause::kLineTooLong) throw;
   }
   reader.close();
   for (int number = kSmallestNumber; number <= kLargestNumber; ++number) {
@@ -106,6 +115,8 @@ void writeMaximFile(const std::string& name, const MaximFile& existing,
                     const std::vector<NumberedEntry>& added, FileReplacement& replacement) {
   std::optional<File> old;
   if (inspectPath(name).exists) old = openReadShared(name);
+  // Written from nothing, the file would lose every entry the reading found.
+  if (!old && existing.textEnd > 0) failChanged(name);
   if (old) copyBytes(*old, existing.textEnd, replacement);
   if (existing.lastLineOpen) replacement.write(kLineEnd);
   // Each entry comes after a blank line, which a run passes over, so the file stays easy to

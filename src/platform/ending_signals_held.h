@@ -11,15 +11,22 @@ namespace sagmax {
 // on Windows, which has no such signals, the end of the process still stop it there.
 class EndingSignalsHeld {
  public:
+  // Fails when the system does not hold them.
   EndingSignalsHeld();
   EndingSignalsHeld(const EndingSignalsHeld&) = delete;
   EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+  // Lets them through again, unless release() has: on the way out of a failure, unchecked.
   ~EndingSignalsHeld();
+
+  // Lets them through again once the steps are done, failing when the system does not, so a
+  // signal that came meanwhile is never silently lost.
+  void release();
 
  private:
   // What was held before, given back at the end.
   struct Before;
   std::unique_ptr<Before> before_;
+  bool released_ = false;
 };
 
 }  // namespace sagmax

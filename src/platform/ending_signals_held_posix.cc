@@ -1,6 +1,7 @@
 #include <signal.h>
 
 #include "platform/ending_signals_held.h"
+#include "platform/failure.h"
 
 namespace sagmax {
 
@@ -16,9 +17,20 @@ EndingSignalsHeld::EndingSignalsHeld() : before_(std::make_unique<Before>()) {
   for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP}) {
     sigdelset(&held, fault);
   }
-  ::sigprocmask(SIG_BLOCK, &held, &before_->signals);
+  if (::sigprocmask(SIG_BLOCK, &held, &before_->signals) != 0) {
+    failWithErrno("cannot hold the signals that end a run");
+  }
 }
 
-EndingSignalsHeld::~EndingSignalsHeld() { ::sigprocmask(SIG_SETMASK, &before_->signals, nullptr); }
+EndingSignalsHeld::~EndingSignalsHeld() {
+  if (!released_) ::sigprocmask(SIG_SETMASK, &before_->signals, nullptr);
+}
+
+void EndingSignalsHeld::release() {
+  released_ = true;
+  if (::sigprocmask(SIG_SETMASK, &before_->signals, nullptr) != 0) {
+    failWithErrno("cannot let the signals that end a run through again");
+  }
+}
 
 }  // namespace sagmax

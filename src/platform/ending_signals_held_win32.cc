@@ -10,4 +10,6 @@ EndingSignalsHeld::EndingSignalsHeld() = default;
 
 EndingSignalsHeld::~EndingSignalsHeld() = default;
 
+void EndingSignalsHeld::release() { released_ = true; }
+
 }  // namespace sagmax

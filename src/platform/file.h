@@ -70,5 +70,10 @@ File createOwn(const std::string& name);
 void tryOpenForWriting(const std::string& name);
 // Deletes a file; a missing file is a failure.
 void remove(const std::string& name);
+// Deletes a file of the program's own (a leftover of an older version) as it stands, never
+// emptying it first, so a run stopped meanwhile leaves it whole or gone: on POSIX only the
+// folder's permission counts; on Windows a read-only mark is taken off first when it keeps the
+// file in. A missing file is a failure.
+void removeOwn(const std::string& name);
 
 }  // namespace sagmax

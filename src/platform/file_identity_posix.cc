@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/failure.h"
 #include "platform/file_identity.h"
 #include "platform/path.h"
 
@@ -13,10 +14,22 @@ namespace {
 // As many links as Linux follows in one path before it gives up with ELOOP.
 constexpr int kMaxLinks = 40;
 
+// What the path itself makes the system give up on: a folder on the way missing or no folder,
+// a name too long, links in a loop, a folder this user may not search. An open by that path
+// fails the same way, so the identity is unknown for good. Any other failure (an I/O error,
+// memory) says nothing about the path and fails here.
+bool givesUpOnPath(int error) {
+  return meansNothingThere(error) || error == ENAMETOOLONG || error == ELOOP || error == EACCES ||
+         error == EISDIR;
+}
+
 FileIdentity unknown(FileIdentity identity, int error) {
+  if (!givesUpOnPath(error)) {
+    throw Failure("cannot look at " + quoted(identity.createdAt), std::strerror(error));
+  }
   identity.kind = FileIdentity::Kind::kUnknown;
   identity.reason = std::strerror(error);
-  identity.missingFolder = error == ENOENT || error == ENOTDIR;
+  identity.missingFolder = meansNothingThere(error);
   return identity;
 }
 

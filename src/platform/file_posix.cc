@@ -54,11 +54,11 @@ void clearNonBlocking(int descriptor, const std::string& name) {
 // O_NONBLOCK has no effect on a regular file, so it is left set rather than cleared at the
 // cost of two more calls.
 File regularFile(int descriptor, const std::string& name, struct stat& status) {
-  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-    ::close(descriptor);
-    throw notRegularFile(name);
-  }
-  return File(descriptor, name);
+  File file(descriptor, name);
+  // A failed look is no answer: it says nothing of what the file is.
+  if (::fstat(descriptor, &status) != 0) failToOpen(name);
+  if (!S_ISREG(status.st_mode)) throw notRegularFile(name);
+  return file;
 }
 
 File regularFile(int descriptor, const std::string& name) {
@@ -199,9 +199,13 @@ File create(const std::string& name) {
   }
   // A pipe or a device should wait as usual once it is open; a regular file never waits.
   struct stat status {};
-  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-    clearNonBlocking(descriptor, name);
+  if (::fstat(descriptor, &status) != 0) {
+    const int error = errno;
+    ::close(descriptor);
+    errno = error;
+    failToOpen(name);
   }
+  if (!S_ISREG(status.st_mode)) clearNonBlocking(descriptor, name);
   return File(descriptor, name);
 }
 
@@ -247,5 +251,8 @@ void remove(const std::string& name) {
   pollBreak();
   if (::unlink(name.c_str()) != 0) failWithErrno("cannot remove " + quoted(name));
 }
+
+// Removing a file needs the right to write its folder, not the file itself.
+void removeOwn(const std::string& name) { remove(name); }
 
 }  // namespace sagmax

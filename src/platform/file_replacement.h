@@ -37,6 +37,10 @@ class FileReplacement {
   // break key, so two replacements finished first are committed one right after the other.
   void commit();
 
+  // True once commit() has renamed the new file into place, also when it then failed to
+  // write the folder to the disk: from then on name shows the new contents.
+  bool committed() const { return committed_; }
+
   // The temporary file's name, for tests.
   const std::string& temporaryName() const { return temporaryName_; }
   // The file that commit() replaces: name itself, or the file its links lead to.

@@ -18,7 +18,12 @@ namespace sagmax {
 // given: the new file is made there.
 std::string replacedFileOf(const std::string& name) {
   struct stat status {};
-  if (::lstat(name.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return name;
+  if (::lstat(name.c_str(), &status) != 0) {
+    // A failed look says nothing of whether a link is there to keep.
+    if (!meansNothingThere(errno)) failWithErrno("cannot look at " + quoted(name));
+    return name;
+  }
+  if (!S_ISLNK(status.st_mode)) return name;
   const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(name.c_str(), nullptr),
                                                              &std::free);
   if (resolved) return resolved.get();
@@ -64,11 +69,27 @@ FileReplacement::FileReplacement(const std::string& name, Durability durability)
     : durability_(durability),
       target_(replacedFileOf(name)),
       temporaryName_(target_ + kReplacementSuffix) {
-  file_ = createOwn(temporaryName_);
-  // The owner first: giving a file away may take its set-id bits, which the mode then restores.
-  struct stat old {};
-  if (::stat(target_.c_str(), &old) != 0) return;
   try {
+    file_ = createOwn(temporaryName_);
+  } catch (const Failure&) {
+    // Made (or a killed run's taken over) and then failed: it is the program's own, and goes.
+    // Anything else at the name (a link, a folder, a pipe) was never opened, and stays.
+    struct stat status {};
+    if (::lstat(temporaryName_.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+      ::unlink(temporaryName_.c_str());
+    }
+    throw;
+  }
+  try {
+    // A new file where none was keeps this user's permissions; a failed look at the old one
+    // is no reason to drop its permissions.
+    struct stat old {};
+    if (::stat(target_.c_str(), &old) != 0) {
+      if (meansNothingThere(errno)) return;
+      failWithErrno("cannot look at " + quoted(target_));
+    }
+    // The owner first: giving a file away may take its set-id bits, which the mode then
+    // restores.
     takeOwnerOf(temporaryName_, old);
     if (::chmod(temporaryName_.c_str(), old.st_mode & 07777) != 0) {
       failWithErrno("cannot set the permissions of " + quoted(temporaryName_));

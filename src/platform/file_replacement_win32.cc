@@ -31,7 +31,18 @@ FileReplacement::FileReplacement(const std::string& name, Durability durability)
     : durability_(durability),
       target_(replacedFileOf(name)),
       temporaryName_(target_ + kReplacementSuffix) {
-  file_ = createOwn(temporaryName_);
+  try {
+    file_ = createOwn(temporaryName_);
+  } catch (const Failure&) {
+    // Made (or a killed run's taken over) and then failed: it is the program's own, and goes.
+    // Anything else at the name (a link, a folder) was never opened, and stays.
+    const DWORD attributes = ::GetFileAttributesA(temporaryName_.c_str());
+    constexpr DWORD kNotAFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kNotAFile) == 0) {
+      ::DeleteFileA(temporaryName_.c_str());
+    }
+    throw;
+  }
 }
 
 FileReplacement::~FileReplacement() {

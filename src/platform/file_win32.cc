@@ -25,11 +25,14 @@ bool isDirectory(const std::string& name) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-// True for a file on a disk, neither a directory nor (when opened as itself) a link.
-bool isRegular(HANDLE handle) {
+// True for a file on a disk, neither a directory nor (when opened as itself) a link. A failed
+// look fails: it says nothing of what the file is.
+bool isRegular(HANDLE handle, const std::string& name) {
   if (::GetFileType(handle) != FILE_TYPE_DISK) return false;
   BY_HANDLE_FILE_INFORMATION information{};
-  if (!::GetFileInformationByHandle(handle, &information)) return false;
+  if (!::GetFileInformationByHandle(handle, &information)) {
+    failWithLastError("cannot open " + quoted(name));
+  }
   return (information.dwFileAttributes &
           (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
 }
@@ -53,7 +56,7 @@ File adoptRegular(HANDLE handle, const std::string& name) {
     throw notRegularFile(name);
   }
   File file = adopt(handle, name);
-  if (!isRegular(handle)) throw notRegularFile(name);
+  if (!isRegular(handle, name)) throw notRegularFile(name);
   return file;
 }
 
@@ -221,6 +224,23 @@ void tryOpenForWriting(const std::string& name) {
 void remove(const std::string& name) {
   pollBreak();
   if (!::DeleteFileA(name.c_str())) failWithLastError("cannot remove " + quoted(name));
+}
+
+void removeOwn(const std::string& name) {
+  pollBreak();
+  if (::DeleteFileA(name.c_str())) return;
+  // A read-only file (copied from a CD or a backup) cannot be deleted until the mark is off.
+  const DWORD error = ::GetLastError();
+  const DWORD attributes = ::GetFileAttributesA(name.c_str());
+  if (error != ERROR_ACCESS_DENIED || attributes == INVALID_FILE_ATTRIBUTES ||
+      (attributes & FILE_ATTRIBUTE_READONLY) == 0) {
+    ::SetLastError(error);
+    failWithLastError("cannot remove " + quoted(name));
+  }
+  if (!::SetFileAttributesA(name.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY) ||
+      !::DeleteFileA(name.c_str())) {
+    failWithLastError("cannot remove " + quoted(name));
+  }
 }
 
 }  // namespace sagmax

@@ -42,7 +42,13 @@ struct PathFacts {
   bool writable = false;
 };
 
-// Looks at a path without opening or changing anything there.
+// Looks at a path without opening or changing anything there. Only "no such file" (a folder
+// on the way missing or no folder included) means nothing is there; any other failure to
+// look fails, with the system's reason, so that no caller takes it for an answer.
 PathFacts inspectPath(const std::string& path);
+
+// True when a failed look at a path (errno on POSIX, GetLastError() on Windows) means that
+// nothing is there, not that the system could not look.
+bool meansNothingThere(int error);
 
 }  // namespace sagmax

@@ -1,6 +1,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
+#include "platform/failure.h"
 #include "platform/path.h"
 
 namespace sagmax {
@@ -15,14 +18,24 @@ std::string reservedDeviceOf(const std::string&) { return {}; }
 
 bool namesDataStream(const std::string&) { return false; }
 
+bool meansNothingThere(int error) { return error == ENOENT || error == ENOTDIR; }
+
 PathFacts inspectPath(const std::string& path) {
   PathFacts facts;
   struct stat status {};
-  if (::stat(path.c_str(), &status) != 0) return facts;
+  if (::stat(path.c_str(), &status) != 0) {
+    if (meansNothingThere(errno)) return facts;
+    failWithErrno("cannot look at " + quoted(path));
+  }
   facts.exists = true;
   facts.isFolder = S_ISDIR(status.st_mode);
-  // Making a file in a folder needs the right to write it and to search it.
-  facts.writable = ::access(path.c_str(), facts.isFolder ? W_OK | X_OK : W_OK) == 0;
+  // Making a file in a folder needs the right to write it and to search it. Only a refusal
+  // says "not writable"; any other failure is no answer at all.
+  if (::access(path.c_str(), facts.isFolder ? W_OK | X_OK : W_OK) == 0) {
+    facts.writable = true;
+  } else if (errno != EACCES && errno != EROFS && errno != EPERM && errno != ETXTBSY) {
+    failWithErrno("cannot look at " + quoted(path));
+  }
   return facts;
 }
 

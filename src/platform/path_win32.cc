@@ -1,6 +1,8 @@
 #include <windows.h>
 
+#include "platform/failure.h"
 #include "platform/path.h"
+#include "platform/system_error_win32.h"
 
 namespace sagmax {
 
@@ -58,10 +60,29 @@ bool namesDataStream(const std::string& path) {
   return !(colon + 1 == name.size() && !reservedDeviceOf(path).empty());
 }
 
+// A name that cannot exist (a bad drive, a character Win32 refuses in names) has nothing at it
+// either.
+bool meansNothingThere(int error) {
+  switch (static_cast<DWORD>(error)) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_BAD_NETPATH:
+      return true;
+    default:
+      return false;
+  }
+}
+
 PathFacts inspectPath(const std::string& path) {
   PathFacts facts;
   const DWORD attributes = ::GetFileAttributesA(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return facts;
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    if (meansNothingThere(static_cast<int>(::GetLastError()))) return facts;
+    failWithLastError("cannot look at " + quoted(path));
+  }
   facts.exists = true;
   facts.isFolder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   // A folder's read-only mark does not keep new files out of it; a file's keeps writes out.

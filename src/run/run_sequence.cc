@@ -10,13 +10,14 @@
 #include "platform/clock.h"
 #include "platform/file.h"
 #include "platform/standard_streams.h"
-#include "session/run_lock.h"
+#include "platform/write_signals.h"
 #include "screens/ansi_screen_writer.h"
 #include "screens/mono_screen_writer.h"
 #include "screens/rip_screen_builder.h"
 #include "screens/screen_destinations.h"
 #include "screens/screen_file.h"
 #include "screens/screen_set.h"
+#include "session/run_lock.h"
 
 namespace sagmax {
 namespace {
@@ -47,7 +48,12 @@ void runSteps(Terminal& terminal, OperatorConsole& console, File& runLock) {
   console.blankAroundCopy();
   console.blankAfterCopy();
   screens.putInPlace();
-  console.showStatus();
+  try {
+    console.showStatus();
+  } catch (const Failure& failure) {
+    // The screens are in place and stay so; only the operator's console missed it.
+    throw Failure(std::string(failure.what()) + "; the three screens show the new maxim already");
+  }
   pollBreak();
 }
 
@@ -65,6 +71,9 @@ ExitStatus RunSequence(Terminal& terminal) {
   File runLock;
   try {
     installBreakHandler();
+    // Checked here, where a failure takes the error exit: a write past a file-size limit must
+    // fail with its reason, never end the run with no word.
+    makeWriteLimitsErrors();
     runSteps(terminal, console, runLock);
     return ExitSuccess;
   } catch (const Failure& failure) {

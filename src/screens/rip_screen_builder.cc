@@ -58,10 +58,8 @@ void RipScreenBuilder::removeBody() const { remove(bodyName); }
 
 void RipScreenBuilder::removeLeftoverBody() const {
   if (!identifyPath(bodyName).exists()) return;
-  // Taken over first, as writing the body would: a read-only leftover on Windows, or another
-  // user's, cannot be removed as it stands.
-  createOwn(bodyName).close();
-  removeBody();
+  // Removed as it stands, never emptied first: a run stopped on the way leaves it whole.
+  removeOwn(bodyName);
 }
 
 std::vector<std::string> ripBodyLines(const Entry& entry) {

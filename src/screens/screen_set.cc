@@ -65,8 +65,16 @@ void ScreenSet::putInPlace() {
   };
   const auto writeInPlace = [&](const Screen& screen) {
     File file = create(screen.path);
-    file.write(screen.contents.data(), screen.contents.size());
-    file.close();
+    try {
+      file.write(screen.contents.data(), screen.contents.size());
+      file.close();
+    } catch (const Failure& failure) {
+      // Opening emptied the file, which the write or its close left unfinished: a device takes
+      // what it takes, but a file with other names shows that under each of them.
+      if (isDevice(screen.identity)) throw;
+      throw Failure(std::string(failure.what()) + "; the " + screen.what + " " +
+                    quoted(screen.path) + " may be damaged");
+    }
     done(screen);
   };
   try {
@@ -77,7 +85,7 @@ void ScreenSet::putInPlace() {
     // From the first temporary file to the last rename nothing waits on anything outside the
     // program, so a signal to end it can wait that long: it never leaves a temporary file
     // behind, nor some screens renamed and others not.
-    const EndingSignalsHeld held;
+    EndingSignalsHeld held;
     std::vector<std::unique_ptr<FileReplacement>> replacements;
     for (const Screen& screen : screens_) {
       if (writtenInPlace(screen.identity)) continue;
@@ -86,7 +94,9 @@ void ScreenSet::putInPlace() {
         replacements.push_back(
             std::make_unique<FileReplacement>(screen.path, FileReplacement::Durability::kInCache));
       } catch (const Failure& failure) {
-        throw Failure("cannot open " + quoted(screen.path), failure.reason());
+        // A cause of the program's own has no reason apart from its text.
+        throw Failure("cannot open " + quoted(screen.path),
+                      failure.reason().empty() ? failure.whatFailed() : failure.reason());
       }
       try {
         replacements.back()->write(screen.contents);
@@ -106,6 +116,7 @@ void ScreenSet::putInPlace() {
       replacements[next++]->commit();
       done(screen);
     }
+    held.release();
   } catch (const Failure& failure) {
     if (changed.empty()) throw;
     throw Failure(std::string(failure.what()) + "; " + listOf(changed) +

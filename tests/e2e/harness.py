@@ -241,15 +241,17 @@ def traced_environment():
     return environment
 
 
-def run_without_terminal(directory, timeout=30, env=None, prefix=(), stdout=subprocess.PIPE):
+def run_without_terminal(directory, timeout=30, env=None, prefix=(), stdout=subprocess.PIPE,
+                         arguments=()):
     """Runs sagmax as cron would: a new session with no controlling terminal, no input.
 
-    prefix goes before the program on the command line (setpriv, say); stdout may be an open
-    file to send standard output somewhere other than a pipe, and Run.stdout is then None.
+    prefix goes before the program on the command line (setpriv, say), and arguments after
+    it; stdout may be an open file to send standard output somewhere other than a pipe, and
+    Run.stdout is then None.
     """
     started = time.monotonic()
     done = run_program(
-        [*prefix, *COMMAND],
+        [*prefix, *COMMAND, *arguments],
         cwd=directory,
         stdin=subprocess.DEVNULL,
         stdout=stdout,
@@ -383,12 +385,14 @@ class StartedRun:
             self.process.communicate()
 
 
-def run_concurrently(function, cases):
-    """Calls function(case) for every case at once; gives (case, result or exception) in order.
+def run_concurrently(function, cases, workers=None):
+    """Calls function(case) for every case at once, or for workers of them at a time; gives
+    (case, result or exception) in order.
 
     Every failing run pauses five seconds, so a table of failures is run side by side.
     """
-    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, len(cases))) as pool:
+    workers = len(cases) if workers is None else min(workers, len(cases))
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, workers)) as pool:
         futures = [pool.submit(function, case) for case in cases]
         outcomes = []
         for case, future in zip(cases, futures):

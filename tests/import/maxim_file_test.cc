@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <random>
@@ -140,6 +141,36 @@ TEST(MaximFile, AMissingFileIsMadeWithTheEntriesAlone) {
   writeMaximFile(name, readMaximFile(name), kAdded, replacement);
   replacement.commit();
   EXPECT_EQ(readWholeFile(name), kAddedBytes.substr(2));
+}
+
+// The entry file as it was read is what gets copied: one that went away or got shorter between
+// the reading and the writing fails the import, which must never write from nothing what it
+// counted from a file.
+TEST(MaximFile, AFileThatChangedSinceItWasReadIsNotWrittenFrom) {
+  const std::string old = "1:\r\na\r\nb\r\nc\r\nd\r\n";
+  const struct {
+    const char* name;
+    std::optional<std::string> bytes;
+  } cases[] = {{"removed", std::nullopt}, {"emptied", ""}, {"cut short", old.substr(0, 9)}};
+  for (const auto& c : cases) {
+    ScratchDir dir;
+    const std::string name = dir.write("sagmax.dat", old);
+    const MaximFile existing = readMaximFile(name);
+    if (c.bytes) {
+      dir.write("sagmax.dat", *c.bytes);
+    } else {
+      std::filesystem::remove(name);
+    }
+    FileReplacement replacement(name);
+    try {
+      writeMaximFile(name, existing, kAdded, replacement);
+      ADD_FAILURE() << c.name << ": written";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(std::string(failure.what()),
+                "'" + name + "' changed while the import read it; nothing was written")
+          << c.name;
+    }
+  }
 }
 
 // What a run that picks number shows from the file at path, as one text; nothing when it fails.
