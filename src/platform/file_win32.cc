@@ -6,6 +6,7 @@
 #include "platform/failure.h"
 #include "platform/file.h"
 #include "platform/system_error_win32.h"
+#include "platform/wide_path_win32.h"
 
 namespace sagmax {
 namespace {
@@ -21,7 +22,7 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 constexpr DWORD kShareReadWrite = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
 bool isDirectory(const std::string& name) {
-  const DWORD attributes = ::GetFileAttributesA(name.c_str());
+  const DWORD attributes = ::GetFileAttributesW(widePath(name).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
@@ -36,7 +37,9 @@ bool isRegular(HANDLE handle) {
 
 HANDLE openHandle(const std::string& name, DWORD access, DWORD share, DWORD disposition,
                   DWORD flags = FILE_ATTRIBUTE_NORMAL) {
-  return ::CreateFileA(name.c_str(), access, share, nullptr, disposition, flags, nullptr);
+  const std::wstring path = widePath(name);
+  if (!withinPathLimit(path)) return INVALID_HANDLE_VALUE;
+  return ::CreateFileW(path.c_str(), access, share, nullptr, disposition, flags, nullptr);
 }
 
 // Wraps a handle just opened, failing with the system's reason when the open failed.
@@ -181,7 +184,7 @@ File createOwn(const std::string& name) {
   // and a new file is made in its place. The mark is looked at before the open, since a write
   // that the mark does not stop (an administrator's, or Wine's as root) would still leave a
   // file that cannot be deleted at the end of the run.
-  const DWORD attributes = ::GetFileAttributesA(name.c_str());
+  const DWORD attributes = ::GetFileAttributesW(widePath(name).c_str());
   constexpr DWORD kNotAFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
   const bool plainFile = attributes != INVALID_FILE_ATTRIBUTES && (attributes & kNotAFile) == 0;
   const bool readOnly = plainFile && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
@@ -191,8 +194,8 @@ File createOwn(const std::string& name) {
       (handle == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_ACCESS_DENIED && plainFile)) {
     const std::string what = "cannot replace the leftover " + quoted(name) +
                              ", which this user may not write (remove it by hand)";
-    if (!::SetFileAttributesA(name.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY) ||
-        !::DeleteFileA(name.c_str())) {
+    if (!::SetFileAttributesW(widePath(name).c_str(), attributes & ~FILE_ATTRIBUTE_READONLY) ||
+        !::DeleteFileW(widePath(name).c_str())) {
       failWithLastError(what);
     }
     handle = openHandle(name, GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW, kItself);
@@ -207,7 +210,7 @@ void tryOpenForWriting(const std::string& name) {
   pollBreak();
   // The read-only mark is looked at first: a write it does not stop (an administrator's, or
   // Wine's as root) would still leave a file that MoveFileEx refuses to replace.
-  const DWORD attributes = ::GetFileAttributesA(name.c_str());
+  const DWORD attributes = ::GetFileAttributesW(widePath(name).c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
       (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
     ::SetLastError(ERROR_ACCESS_DENIED);
@@ -220,7 +223,7 @@ void tryOpenForWriting(const std::string& name) {
 
 void remove(const std::string& name) {
   pollBreak();
-  if (!::DeleteFileA(name.c_str())) failWithLastError("cannot remove " + quoted(name));
+  if (!::DeleteFileW(widePath(name).c_str())) failWithLastError("cannot remove " + quoted(name));
 }
 
 }  // namespace sagmax

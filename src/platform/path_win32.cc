@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "platform/path.h"
+#include "platform/wide_path_win32.h"
 
 namespace sagmax {
 
@@ -60,7 +61,7 @@ bool namesDataStream(const std::string& path) {
 
 PathFacts inspectPath(const std::string& path) {
   PathFacts facts;
-  const DWORD attributes = ::GetFileAttributesA(path.c_str());
+  const DWORD attributes = ::GetFileAttributesW(widePath(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return facts;
   facts.exists = true;
   facts.isFolder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
