@@ -97,6 +97,11 @@ void checkScreenPath(Place place, const ScreenLine& line, const FileIdentity& id
                                 ", not a file: a run sends the " + what +
                                 " there, and a serial port is often the board's modem line");
     }
+    if (identity.regular && isOpenElsewhere(line.path)) {
+      report.warning(place, quotedText(line.path) +
+                                " is open in another program right now: a run may not be able "
+                                "to replace it, and then leaves all three screens as they were");
+    }
     if (identity.regular && writtenInPlace(identity)) {
       report.warning(place, quotedText(line.path) +
                                 " has more than one name (a hard link), so a run writes it in "

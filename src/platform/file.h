@@ -68,6 +68,10 @@ File createOwn(const std::string& name);
 // or replacing it would, on a read-only file, a folder or, on Windows, a file that another
 // program holds open without letting others write or delete it.
 void tryOpenForWriting(const std::string& name);
+// True when another program holds the file open right now: on Windows, where a rename onto
+// it may then fail, when the file cannot be opened without sharing it; never on POSIX, where
+// an open file is replaced like any other. False too when it cannot be told.
+bool isOpenElsewhere(const std::string& name);
 // Deletes a file; a missing file is a failure.
 void remove(const std::string& name);
 

@@ -221,6 +221,17 @@ void tryOpenForWriting(const std::string& name) {
   adopt(openHandle(name, GENERIC_WRITE | DELETE, kShareAll, OPEN_EXISTING), name).close();
 }
 
+bool isOpenElsewhere(const std::string& name) {
+  // No sharing at all: any other handle that reads, writes or deletes the file keeps this
+  // open out. (An open for its attributes alone is never kept out, so reading is asked.)
+  const HANDLE handle = openHandle(name, GENERIC_READ, 0, OPEN_EXISTING);
+  if (handle != INVALID_HANDLE_VALUE) {
+    ::CloseHandle(handle);
+    return false;
+  }
+  return ::GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
 void remove(const std::string& name) {
   pollBreak();
   if (!::DeleteFileW(widePath(name).c_str())) failWithLastError("cannot remove " + quoted(name));
