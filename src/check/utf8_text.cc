@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "check/check_report.h"
+#include "platform/recoding_advice.h"
 #include "text/utf8.h"
 
 namespace sagmax {
@@ -51,8 +52,9 @@ std::string shownToCallers(std::string_view bytes, CodePage page) {
 }
 
 std::string saveInCodePageAdvice(CodePage page) {
-  const std::string number = std::to_string(static_cast<int>(page));
-  return "save the file in code page " + number + " (iconv -f UTF-8 -t CP" + number + "//TRANSLIT)";
+  const int number = static_cast<int>(page);
+  return "save the file in code page " + std::to_string(number) + " (" + recodingAdvice(number) +
+         ")";
 }
 
 }  // namespace sagmax

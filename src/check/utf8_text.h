@@ -23,7 +23,7 @@ bool readsAsUtf8(std::string_view text, CodePage page = CodePage::k437);
 std::string shownToCallers(std::string_view bytes, CodePage page);
 
 // What to do about a file saved in UTF-8: "save the file in code page 437 (iconv -f UTF-8 -t
-// CP437//TRANSLIT)".
+// CP437//TRANSLIT)", with this system's way of doing it in the parentheses.
 std::string saveInCodePageAdvice(CodePage page);
 
 }  // namespace sagmax

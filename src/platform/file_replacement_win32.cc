@@ -105,16 +105,18 @@ void FileReplacement::commit() {
 }
 
 void FileReplacement::keepOld() {
-  if (inspectPath(target_).exists) {
+  // A folder cannot be replaced at all: its rename fails, and it was never changed.
+  const PathFacts old = inspectPath(target_);
+  if (old.exists && !old.isFolder) {
     const std::string keptName = target_ + kKeptSuffix;
     File kept = createOwn(keptName);
     keptName_ = keptName;
-    File old = openReadShared(target_);
+    File screen = openReadShared(target_);
     std::vector<char> buffer(1 << 16);
-    while (const std::size_t got = old.read(buffer.data(), buffer.size())) {
+    while (const std::size_t got = screen.read(buffer.data(), buffer.size())) {
       kept.write(buffer.data(), got);
     }
-    old.close();
+    screen.close();
     kept.close();
   }
   keepsOld_ = true;
