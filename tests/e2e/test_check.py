@@ -8,7 +8,7 @@ import typing
 import unittest
 
 from harness import (COMMAND, CONFIG_FIELDS, DATA, NO_SUCH_FILE, Scratch, ScratchTestCase, config,
-                     crlf, skip_on_windows,
+                     crlf, recoding_advice, skip_on_windows,
                      run_concurrently, run_program, sample_config, unprivileged)
 
 SAMPLE = sample_config()
@@ -152,12 +152,12 @@ CASES = [
     Case("system name saved as UTF-8", {"sagmax.cfg": config(systemName="Caf\xc3\xa9 BBS")},
          'sagmax.cfg:1: warning: the system name is UTF-8 text, which callers see as "'
          + "Caf\u251c\u2310".encode("utf-8").decode("latin-1")
-         + ' BBS"; save the file in code page 437 (iconv -f UTF-8 -t CP437//TRANSLIT)', 0,
+         + ' BBS"; save the file in code page 437 (' + recoding_advice(437) + ')', 0,
          "0 errors, 1 warning"),
     Case("maxim saved as UTF-8", cfg_and_dat(1, "1:", "Caf\xc3\xa9 au lait", "b", "c", "Ben"),
          'sagmax.dat:2: warning: entry 1: text line 1 is UTF-8 text, which callers see as "'
          + "Caf\u251c\u2310".encode("utf-8").decode("latin-1")
-         + ' au lait"; save the file in code page 437 (iconv -f UTF-8 -t CP437//TRANSLIT), or bring the'
+         + ' au lait"; save the file in code page 437 (' + recoding_advice(437) + '), or bring the'
          " quotes in with sagmax --import", 0, "0 errors, 1 warning"),
     # A Cyrillic board's callers see the same bytes as other letters, and are told of its own
     # code page.
@@ -165,7 +165,7 @@ CASES = [
          cfg_and_dat(1, "1:", "\xd0\x9c\xd0\xb8\xd1\x80", "b", "c", "Ben"),
          'sagmax.dat:2: warning: entry 1: text line 1 is UTF-8 text, which callers see as "'
          + "\u2568\u042c\u2568\u2555\u2564\u0410".encode("utf-8").decode("latin-1")
-         + '"; save the file in code page 866 (iconv -f UTF-8 -t CP866//TRANSLIT), or bring the'
+         + '"; save the file in code page 866 (' + recoding_advice(866) + '), or bring the'
          " quotes in with sagmax --import", 0, "0 errors, 1 warning",
          arguments=("--code-page", "866")),
     Case("first configuration line over the length limit",
