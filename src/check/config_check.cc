@@ -245,7 +245,12 @@ void checkConfigLines(std::string_view fileName, const Config& config, std::stri
                       CheckReport& report) {
   auto line = [&](std::uint64_t number) { return Place{fileName, number}; };
   report.say(line(1), "system name " + quotedText(config.systemName));
-  if (readsAsUtf8(config.systemName, report.callersCodePage())) {
+  if (startsWithUtf8Mark(config.systemName)) {
+    report.warning(line(1), std::string(kUtf8MarkFinding) +
+                                ", which every run copies into the screens' heading before the "
+                                "system name; save the file again with the encoding UTF-8 or "
+                                "ANSI");
+  } else if (readsAsUtf8(config.systemName, report.callersCodePage())) {
     report.warning(line(1), "the system name is UTF-8 text, which callers see as " +
                                 shownToCallers(config.systemName, report.callersCodePage()) + "; " +
                                 saveInCodePageAdvice(report.callersCodePage()));

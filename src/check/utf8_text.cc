@@ -4,6 +4,7 @@
 
 #include "check/check_report.h"
 #include "platform/recoding_advice.h"
+#include "text/byte_order_mark.h"
 #include "text/utf8.h"
 
 namespace sagmax {
@@ -49,6 +50,10 @@ bool readsAsUtf8(std::string_view text, CodePage page) {
 
 std::string shownToCallers(std::string_view bytes, CodePage page) {
   return quotedText(utf8From(page, bytes));
+}
+
+bool startsWithUtf8Mark(std::string_view firstLine) {
+  return byteOrderMarkOf(firstLine).encoding == MarkedEncoding::kUtf8;
 }
 
 std::string saveInCodePageAdvice(CodePage page) {

@@ -41,6 +41,10 @@ def report_lines(done):
     return done.stdout.decode("latin-1").split("\n")[:-1]
 
 
+with open(os.path.join(DATA, "sagmax.dat"), "rb") as sample_entries:
+    SAMPLE_ENTRIES = sample_entries.read()
+
+
 def entries(*numbers, text="Well done"):
     """Ordinary five-line entries for the given numbers, in that order."""
     lines = []
@@ -149,6 +153,29 @@ CASES = [
          f"sagmax.nfo: error: the RIP header is {len(HEADER) - 1} bytes, and this build expects"
          f" {len(HEADER)}; every run fails (wrong length)", 1),
     # What callers see of UTF-8 text, as the report's bytes read one for one.
+    # A file saved as UTF-16 is one error, said once, and one run cause.
+    Case("configuration saved as UTF-16",
+         {"sagmax.cfg": config().decode("latin-1").encode("utf-16")},
+         "sagmax.cfg:1: error: 'sagmax.cfg' is saved as UTF-16 (Notepad's \"Unicode\"), which"
+         " sagmax does not read; save it again with the encoding ANSI or UTF-8; every run fails",
+         1, "1 error, 0 warnings"),
+    Case("entry file saved as UTF-16 without a mark",
+         {"sagmax.dat": SAMPLE_ENTRIES
+          .decode("latin-1").encode("utf-16-le")},
+         "sagmax.dat:1: error: 'sagmax.dat' is saved as UTF-16 (Notepad's \"Unicode\"), which"
+         " sagmax does not read; save it again with the encoding ANSI or UTF-8; every run fails,"
+         " and nothing in it is checked", 1, "1 error, 0 warnings"),
+    # Notepad's "UTF-8 with BOM" is named as what it is.
+    Case("configuration with a UTF-8 byte-order mark",
+         {"sagmax.cfg": b"\xef\xbb\xbf" + config()},
+         "sagmax.cfg:1: warning: the file begins with a UTF-8 byte-order mark (Notepad's \"UTF-8"
+         " with BOM\"), which every run copies into the screens' heading before the system name;"
+         " save the file again with the encoding UTF-8 or ANSI", 0, "0 errors, 1 warning"),
+    Case("entry file with a UTF-8 byte-order mark",
+         {"sagmax.dat": b"\xef\xbb\xbf" + SAMPLE_ENTRIES},
+         "sagmax.dat:1: warning: the file begins with a UTF-8 byte-order mark (Notepad's \"UTF-8"
+         " with BOM\"), whose three bytes a run reads as the start of the first line; save the"
+         " file again with the encoding UTF-8 or ANSI", 0, "0 errors, 1 warning"),
     Case("system name saved as UTF-8", {"sagmax.cfg": config(systemName="Caf\xc3\xa9 BBS")},
          'sagmax.cfg:1: warning: the system name is UTF-8 text, which callers see as "'
          + "Caf\u251c\u2310".encode("utf-8").decode("latin-1")
