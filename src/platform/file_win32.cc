@@ -211,6 +211,11 @@ void tryOpenForWriting(const std::string& name) {
   // The read-only mark is looked at first: a write it does not stop (an administrator's, or
   // Wine's as root) would still leave a file that MoveFileEx refuses to replace.
   const DWORD attributes = ::GetFileAttributesW(widePath(name).c_str());
+  // A folder refuses a file's open as "Access denied", which says nothing of what is wrong;
+  // POSIX says "Is a directory".
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    throw Failure("cannot open " + quoted(name), "Is a folder, not a file.");
+  }
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
       (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
     ::SetLastError(ERROR_ACCESS_DENIED);
