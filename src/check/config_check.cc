@@ -89,13 +89,29 @@ void checkScreenPath(Place place, const ScreenLine& line, const FileIdentity& id
     }
   }
   if (target == ScreenTarget::kWritable) {
-    report.say(place,
-               intro + through + ", in the folder " + folder + ", which exists and is writable");
+    // A name Windows keeps for a device is that device in every folder, "\\.\" included.
     const std::string device = reservedDeviceOf(line.path);
-    if (!device.empty() && device != "NUL" && device != "CON") {
+    if (device.empty()) {
+      report.say(place,
+                 intro + through + ", in the folder " + folder + ", which exists and is writable");
+    } else {
+      report.say(place, intro + ", the device " + device +
+                            (device == "NUL" ? ", the null device" : "") +
+                            ", which a run writes to");
+    }
+    const bool printer = device == "PRN" || device.starts_with("LPT");
+    if (printer) {
+      report.warning(place, quotedText(line.path) + " is the printer port " + device +
+                                ", not a file: a run prints the " + what + " there");
+    } else if (!device.empty() && device != "NUL" && device != "CON") {
       report.warning(place, quotedText(line.path) + " is the port " + device +
                                 ", not a file: a run sends the " + what +
                                 " there, and a serial port is often the board's modem line");
+    } else if (!device.empty() && lastNameOf(line.path).find('.') != std::string::npos) {
+      // "NUL.asc" looks like a file's name, and is none.
+      report.warning(place, quotedText(line.path) + " is the device " + device +
+                                " whatever its extension, not a file: a run writes the " + what +
+                                " there and keeps no file");
     }
     if (identity.regular && isOpenElsewhere(line.path)) {
       report.warning(place, quotedText(line.path) +
@@ -124,6 +140,7 @@ void checkScreenPath(Place place, const ScreenLine& line, const FileIdentity& id
 // another name than the line gives.
 void checkDroppedEnd(Place place, const std::string& what, const std::string& path,
                      CheckReport& report) {
+  if (takenAsWritten(path)) return;
   const std::string last = lastNameOf(path);
   const std::string stored = storedName(last);
   if (stored == last || stored.empty()) return;
@@ -136,7 +153,7 @@ void checkDroppedEnd(Place place, const std::string& what, const std::string& pa
 void checkSpaces(Place place, const std::string& what, const std::string& path,
                  CheckReport& report) {
   // Where the system drops spaces at the end of a name (Windows), they do no harm there.
-  const std::string kept = storedName(path);
+  const std::string kept = takenAsWritten(path) ? path : storedName(path);
   const bool begins = trimLeft(path) != path;
   const bool ends = trim(kept) != trimLeft(kept);
   if (begins || ends) {

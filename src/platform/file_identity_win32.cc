@@ -60,7 +60,9 @@ std::uint64_t indexOf(const BY_HANDLE_FILE_INFORMATION& information) {
 
 }  // namespace
 
-FileIdentity identifyPath(const std::string& path) {
+FileIdentity identifyPath(const std::string& given) {
+  // "name::$DATA" is the file by another spelling.
+  const std::string path = withoutMainStream(given);
   FileIdentity identity;
   identity.createdAt = path;
   if (namesDataStream(path)) {

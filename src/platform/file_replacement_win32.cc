@@ -17,7 +17,9 @@
 namespace sagmax {
 
 // Only a symbolic link (a reparse point) leads elsewhere; any other name stays as given.
-std::string replacedFileOf(const std::string& name) {
+std::string replacedFileOf(const std::string& given) {
+  // "name::$DATA" is the file itself, and the temporary file is made beside it.
+  const std::string name = withoutMainStream(given);
   const DWORD attributes = ::GetFileAttributesW(widePath(name).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
     return name;

@@ -15,6 +15,10 @@ std::string reservedDeviceOf(const std::string&) { return {}; }
 
 bool namesDataStream(const std::string&) { return false; }
 
+bool takenAsWritten(const std::string&) { return true; }
+
+std::string withoutMainStream(const std::string& path) { return path; }
+
 PathFacts inspectPath(const std::string& path) {
   PathFacts facts;
   struct stat status {};

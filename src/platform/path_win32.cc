@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <string_view>
+
 #include "platform/path.h"
 #include "platform/wide_path_win32.h"
 
@@ -51,8 +53,23 @@ std::string reservedDeviceOf(const std::string& path) {
   return numbered ? name : std::string();
 }
 
+// Only with backslashes: "//?/" is made a path like any other.
+bool takenAsWritten(const std::string& path) { return path.starts_with("\\\\?\\"); }
+
+std::string withoutMainStream(const std::string& path) {
+  constexpr std::string_view kMainStream = "::$DATA";
+  if (path.size() <= kMainStream.size()) return path;
+  const std::size_t at = path.size() - kMainStream.size();
+  for (std::size_t i = 0; i < kMainStream.size(); ++i) {
+    char c = path[at + i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != kMainStream[i]) return path;
+  }
+  return path.substr(0, at);
+}
+
 bool namesDataStream(const std::string& path) {
-  const std::string name = lastNameOf(path);
+  const std::string name = lastNameOf(withoutMainStream(path));
   const std::size_t colon = name.find(':');
   if (colon == std::string::npos) return false;
   // "COM1:" is the port itself, as in DOS.
