@@ -1,6 +1,7 @@
 """The reports' text as the operator reads it: on a terminal (a Windows console under Wine) the
 characters themselves, so "Café" shows as Café; into a file the same bytes on every system."""
 
+import os
 import shlex
 import subprocess
 import tempfile
@@ -40,6 +41,28 @@ class IntoAFile(ReportTestCase):
             self.assertNotIn(b"iconv", warning)
         else:
             self.assertIn(b"(iconv -f UTF-8 -t CP437//TRANSLIT)", warning)
+
+
+REFERENCE = os.environ.get("SAGMAX_REFERENCE_BIN", "")
+
+
+@unittest.skipUnless(on_windows() and REFERENCE, "needs the Windows build and a native one")
+class TheSameBytesAsLinux(ScratchTestCase):
+    def test_a_report_into_a_file_is_the_native_builds_byte_for_byte(self):
+        lines = config().split(b"\r\n")
+        lines[2] = SCREEN.encode()
+        self.scratch.write("sagmax.cfg", b"\r\n".join(lines))
+        reports = []
+        for program in (COMMAND, (REFERENCE,)):
+            with tempfile.TemporaryFile() as output:
+                done = run_program([*program, "--check"], cwd=self.scratch.path, stdout=output,
+                                   stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL,
+                                   timeout=60)
+                output.seek(0)
+                reports.append(output.read())
+            self.assertEqual(done.returncode, 0, reports[-1])
+        self.assertIn(SCREEN.encode(), reports[0])
+        self.assertEqual(reports[0], reports[1])
 
 
 @needs_tools("tmux")
