@@ -44,7 +44,8 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 // 1607: the old file stays for its readers, without a name, until the last of them closes it.
 // The new name is the target's last name as Win32 resolves it, which the file is given in the
 // folder it is in; from and to are in one folder.
-bool renameOntoOpenFile(const std::wstring& from, const std::wstring& to) {
+// With throughToDisk the rename is on the disk when it returns, as MOVEFILE_WRITE_THROUGH has it.
+bool renameOntoOpenFile(const std::wstring& from, const std::wstring& to, bool throughToDisk) {
   std::vector<wchar_t> full(MAX_PATH);
   for (;;) {
     const DWORD length =
@@ -56,8 +57,9 @@ bool renameOntoOpenFile(const std::wstring& from, const std::wstring& to) {
   const std::wstring resolved(full.data());
   const std::wstring name = resolved.substr(resolved.find_last_of(L"\\/") + 1);
   if (name.empty()) return false;
-  const HANDLE handle = ::CreateFileW(from.c_str(), DELETE | SYNCHRONIZE, kShareAll, nullptr,
-                                      OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  const DWORD access = DELETE | SYNCHRONIZE | (throughToDisk ? GENERIC_WRITE : 0);
+  const HANDLE handle = ::CreateFileW(from.c_str(), access, kShareAll, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
   const DWORD bytes = static_cast<DWORD>(name.size() * sizeof(wchar_t));
   std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + bytes);
@@ -68,6 +70,9 @@ bool renameOntoOpenFile(const std::wstring& from, const std::wstring& to) {
   std::memcpy(rename->FileName, name.data(), bytes);
   const bool renamed = ::SetFileInformationByHandle(handle, FileRenameInfoEx, rename,
                                                     static_cast<DWORD>(buffer.size())) != 0;
+  // The rename is done whether or not the flush succeeds; a flush that fails is a disk's fault
+  // that the next write of the file meets.
+  if (renamed && throughToDisk) ::FlushFileBuffers(handle);
   ::CloseHandle(handle);
   return renamed;
 }
@@ -77,7 +82,7 @@ bool renameOntoOpenFile(const std::wstring& from, const std::wstring& to) {
 void replaceFile(const std::string& from, const std::string& to, DWORD flags) {
   const std::wstring source = widePath(from);
   const std::wstring target = widePath(to);
-  if (renameOntoOpenFile(source, target)) return;
+  if (renameOntoOpenFile(source, target, (flags & MOVEFILE_WRITE_THROUGH) != 0)) return;
   if (!::MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | flags)) {
     failWithLastError("cannot rename " + quoted(from) + " to " + quoted(to));
   }
