@@ -99,19 +99,8 @@ void checkScreenPath(Place place, const ScreenLine& line, const FileIdentity& id
                             (device == "NUL" ? ", the null device" : "") +
                             ", which a run writes to");
     }
-    const bool printer = device == "PRN" || device.starts_with("LPT");
-    if (printer) {
-      report.warning(place, quotedText(line.path) + " is the printer port " + device +
-                                ", not a file: a run prints the " + what + " there");
-    } else if (!device.empty() && device != "NUL" && device != "CON") {
-      report.warning(place, quotedText(line.path) + " is the port " + device +
-                                ", not a file: a run sends the " + what +
-                                " there, and a serial port is often the board's modem line");
-    } else if (!device.empty() && lastNameOf(line.path).find('.') != std::string::npos) {
-      // "NUL.asc" looks like a file's name, and is none.
-      report.warning(place, quotedText(line.path) + " is the device " + device +
-                                " whatever its extension, not a file: a run writes the " + what +
-                                " there and keeps no file");
+    if (const std::string warning = deviceWarning(line.path, what); !warning.empty()) {
+      report.warning(place, warning);
     }
     if (identity.regular && isOpenElsewhere(line.path)) {
       report.warning(place, quotedText(line.path) +
