@@ -50,9 +50,11 @@ class InAFolderNamedSo(ScratchTestCase):
                 self.assertEqual(done.returncode, 0, done.stderr)
                 self.assertIn(b"<html", done.stdout)
 
-                with open(os.path.join(folder, "quotes.txt"), "wb") as f:
+                # The source named on the command line in the folder's letters too.
+                source = name + ".txt"
+                with open(os.path.join(folder, source), "wb") as f:
                     f.write(b"A folder by any name\nkeeps the maxims as well.\n")
-                done = run(folder, "--import", "quotes.txt")
+                done = run(folder, "--import", source)
                 self.assertEqual(done.returncode, 0, done.stderr)
                 self.assertIn(b" 1 added", done.stdout)
                 with open(os.path.join(folder, "sagmax.dat"), "rb") as f:
