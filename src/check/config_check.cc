@@ -90,15 +90,25 @@ void checkScreenPath(Place place, const ScreenLine& line, const FileIdentity& id
   if (target == ScreenTarget::kWritable) {
     // A file with more than one name is written where it stands, so its folder plays no part.
     const bool inPlace = identity.regular && writtenInPlace(identity);
-    report.say(place,
-               intro + through +
-                   (inPlace ? ", a file that exists and is writable"
-                            : ", in the folder " + folder + ", which exists and is writable"));
+    // A name Windows keeps for a device is that device in every folder, "\\.\" included.
     const std::string device = reservedDeviceOf(line.path);
-    if (!device.empty() && device != "NUL" && device != "CON") {
-      report.warning(place, quotedText(line.path) + " is the port " + device +
-                                ", not a file: a run sends the " + what +
-                                " there, and a serial port is often the board's modem line");
+    if (!device.empty()) {
+      report.say(place, intro + ", the device " + device +
+                            (device == "NUL" ? ", the null device" : "") +
+                            ", which a run writes to");
+    } else {
+      report.say(place,
+                 intro + through +
+                     (inPlace ? ", a file that exists and is writable"
+                              : ", in the folder " + folder + ", which exists and is writable"));
+    }
+    if (const std::string warning = deviceWarning(line.path, what); !warning.empty()) {
+      report.warning(place, warning);
+    }
+    if (identity.regular && isOpenElsewhere(line.path)) {
+      report.warning(place, quotedText(line.path) +
+                                " is open in another program right now: a run may not be able "
+                                "to replace it, and then leaves all three screens as they were");
     }
     if (inPlace) {
       report.warning(place, quotedText(line.path) +
@@ -122,6 +132,7 @@ void checkScreenPath(Place place, const ScreenLine& line, const FileIdentity& id
 // another name than the line gives.
 void checkDroppedEnd(Place place, const std::string& what, const std::string& path,
                      CheckReport& report) {
+  if (takenAsWritten(path)) return;
   const std::string last = lastNameOf(path);
   const std::string stored = storedName(last);
   if (stored == last || stored.empty()) return;
@@ -134,7 +145,7 @@ void checkDroppedEnd(Place place, const std::string& what, const std::string& pa
 void checkSpaces(Place place, const std::string& what, const std::string& path,
                  CheckReport& report) {
   // Where the system drops spaces at the end of a name (Windows), they do no harm there.
-  const std::string kept = storedName(path);
+  const std::string kept = takenAsWritten(path) ? path : storedName(path);
   const bool begins = trimLeft(path) != path;
   const bool ends = trim(kept) != trimLeft(kept);
   if (begins || ends) {
@@ -243,7 +254,12 @@ void checkConfigLines(std::string_view fileName, const Config& config, std::stri
                       CheckReport& report) {
   auto line = [&](std::uint64_t number) { return Place{fileName, number}; };
   report.say(line(1), "system name " + quotedText(config.systemName));
-  if (readsAsUtf8(config.systemName, report.callersCodePage())) {
+  if (startsWithUtf8Mark(config.systemName)) {
+    report.warning(line(1), std::string(kUtf8MarkFinding) +
+                                ", which every run copies into the screens' heading before the "
+                                "system name; save the file again with the encoding UTF-8 or "
+                                "ANSI");
+  } else if (readsAsUtf8(config.systemName, report.callersCodePage())) {
     report.warning(line(1), "the system name is UTF-8 text, which callers see as " +
                                 shownToCallers(config.systemName, report.callersCodePage()) + "; " +
                                 saveInCodePageAdvice(report.callersCodePage()));

@@ -52,6 +52,11 @@ bool EntryScan::isShown(const OpenEntry& entry) const {
 void EntryScan::addLine(std::string_view line, LineEnd end) {
   if (stopped_) return;
   ++lineNumber_;
+  if (lineNumber_ == 1 && reporting_ && startsWithUtf8Mark(line)) {
+    report_.warning(at(1), std::string(kUtf8MarkFinding) +
+                               ", whose three bytes a run reads as the start of the first line; "
+                               "save the file again with the encoding UTF-8 or ANSI");
+  }
   const char* split = line.empty() ? splitLineEnd(previousEnd_, end) : nullptr;
   previousEnd_ = end;
   const std::optional<int> number = keyLineNumber(line);
@@ -305,6 +310,12 @@ void EntryScan::stopAt(const Failure& failure) {
     why = "longer than " + std::to_string(kMaxLineLength) + " bytes, line too long";
   }
   allFail_ = true;
+  // A cause that says it all (a file saved as UTF-16) is given as it is.
+  if (why.empty() && failure.cause() == FailureCause::kOther) {
+    report_.error(at(lineNumber_ + 1),
+                  std::string(failure.what()) + "; every run fails, and nothing in it is checked");
+    return;
+  }
   report_.error(at(lineNumber_ + 1), "this line cannot be read (" + why +
                                          "): every run fails here, and nothing after it is "
                                          "checked");

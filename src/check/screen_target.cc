@@ -1,5 +1,6 @@
 #include "check/screen_target.h"
 
+#include "check/check_report.h"
 #include "platform/failure.h"
 #include "platform/file_replacement.h"
 #include "platform/path.h"
@@ -34,6 +35,24 @@ ScreenTarget probeScreenTarget(const std::string& path, const FileIdentity& targ
   if (!folder.isFolder) return ScreenTarget::kFolderNotAFolder;
   if (!target.known()) return ScreenTarget::kUnreachable;
   return folder.writable ? ScreenTarget::kWritable : ScreenTarget::kFolderNotWritable;
+}
+
+std::string deviceWarning(const std::string& path, const std::string& what) {
+  const std::string device = reservedDeviceOf(path);
+  if (device.empty()) return {};
+  if (device == "PRN" || device.starts_with("LPT")) {
+    return quotedText(path) + " is the printer port " + device + ", not a file: a run prints the " +
+           what + " there";
+  }
+  if (device != "NUL" && device != "CON") {
+    return quotedText(path) + " is the port " + device + ", not a file: a run sends the " + what +
+           " there, and a serial port is often the board's modem line";
+  }
+  // "NUL.asc" looks like a file's name, and is none.
+  if (lastNameOf(path).find('.') == std::string::npos) return {};
+  return quotedText(path) + " is the device " + device +
+         " whatever its extension, not a file: a run writes the " + what +
+         " there and keeps no file";
 }
 
 }  // namespace sagmax

@@ -25,6 +25,11 @@ enum class ScreenTarget {
 // file would be made in, as the user running the check.
 ScreenTarget probeScreenTarget(const std::string& path, const FileIdentity& target);
 
+// What --check warns of a screen at a name that Windows keeps for a device: a printer or a
+// serial port, or any device by a name with an extension ("NUL.asc"), which looks like a
+// file's; what names the screen ("MONO screen"). Empty for any other path, and on POSIX.
+std::string deviceWarning(const std::string& path, const std::string& what);
+
 // The folder a screen at the path lands in: for a link that leads nowhere, the folder of the
 // file that a run would make through it.
 std::string screenFolder(const std::string& path, const FileIdentity& target);

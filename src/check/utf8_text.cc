@@ -3,6 +3,8 @@
 #include <cstddef>
 
 #include "check/check_report.h"
+#include "platform/recoding_advice.h"
+#include "text/byte_order_mark.h"
 #include "text/utf8.h"
 
 namespace sagmax {
@@ -50,9 +52,14 @@ std::string shownToCallers(std::string_view bytes, CodePage page) {
   return quotedText(utf8From(page, bytes));
 }
 
+bool startsWithUtf8Mark(std::string_view firstLine) {
+  return byteOrderMarkOf(firstLine).encoding == MarkedEncoding::kUtf8;
+}
+
 std::string saveInCodePageAdvice(CodePage page) {
-  const std::string number = std::to_string(static_cast<int>(page));
-  return "save the file in code page " + number + " (iconv -f UTF-8 -t CP" + number + "//TRANSLIT)";
+  const int number = static_cast<int>(page);
+  return "save the file in code page " + std::to_string(number) + " (" + recodingAdvice(number) +
+         ")";
 }
 
 }  // namespace sagmax

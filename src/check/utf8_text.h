@@ -22,8 +22,14 @@ bool readsAsUtf8(std::string_view text, CodePage page = CodePage::k437);
 // the UTF-8 bytes of "Café" in code page 437.
 std::string shownToCallers(std::string_view bytes, CodePage page);
 
+// True when a file's first line begins with the UTF-8 byte-order mark, as Notepad's "UTF-8
+// with BOM" saves it; the finding says so in these words.
+bool startsWithUtf8Mark(std::string_view firstLine);
+inline constexpr char kUtf8MarkFinding[] =
+    "the file begins with a UTF-8 byte-order mark (Notepad's \"UTF-8 with BOM\")";
+
 // What to do about a file saved in UTF-8: "save the file in code page 437 (iconv -f UTF-8 -t
-// CP437//TRANSLIT)".
+// CP437//TRANSLIT)", with this system's way of doing it in the parentheses.
 std::string saveInCodePageAdvice(CodePage page);
 
 }  // namespace sagmax

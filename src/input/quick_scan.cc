@@ -71,6 +71,8 @@ bool QuickScan::refill() {
   pollBreak();
   const std::size_t got = file_.read(window_ + size_, kQuickScanWindow - size_);
   if (got == 0) endOfFile_ = true;
+  // The line-by-line reader's rule for the file's first bytes.
+  if (fileOffset_ == 0) refuseUtf16(std::string_view(window_ + size_, got), file_.name());
   size_ += got;
   fileOffset_ += got;
   return true;

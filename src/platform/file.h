@@ -65,9 +65,13 @@ File create(const std::string& name);
 // user's) is a leftover of the program's own: it is removed and made anew, exclusively.
 File createOwn(const std::string& name);
 // Opens an existing file for writing and closes it again, changing nothing: fails as writing
-// or replacing it would, on a read-only file, a folder or, on Windows, a file that another
-// program holds open without letting others write or delete it.
+// or replacing it would, on a read-only file, a folder (with the reason that it is one) or, on
+// Windows, a file that another program holds open without letting others write or delete it.
 void tryOpenForWriting(const std::string& name);
+// True when another program holds the file open right now: on Windows, where a rename onto
+// it may then fail, when the file cannot be opened without sharing it; never on POSIX, where
+// an open file is replaced like any other. False too when it cannot be told.
+bool isOpenElsewhere(const std::string& name);
 // Deletes a file; a missing file is a failure.
 void remove(const std::string& name);
 // Deletes a file of the program's own (a leftover of an older version) as it stands, never

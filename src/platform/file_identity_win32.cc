@@ -5,6 +5,7 @@
 #include "platform/file_identity.h"
 #include "platform/path.h"
 #include "platform/system_error_win32.h"
+#include "platform/wide_path_win32.h"
 
 namespace sagmax {
 namespace {
@@ -32,13 +33,15 @@ FileIdentity unknown(FileIdentity identity, DWORD error) {
 // "c:name", "." and ".." taken away, '/' made '\', and the dots and spaces at the end of the
 // last name dropped (except after "\\?\", which takes a path as it stands).
 bool fullPathOf(const std::string& path, std::string& full) {
-  std::vector<char> buffer(MAX_PATH);
+  const std::wstring wide = widePath(path);
+  if (!withinPathLimit(wide)) return false;
+  std::vector<wchar_t> buffer(MAX_PATH);
   for (;;) {
     const DWORD length =
-        ::GetFullPathNameA(path.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
+        ::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
     if (length == 0) return false;
     if (length < buffer.size()) {
-      full.assign(buffer.data(), length);
+      full = narrowPath(std::wstring(buffer.data(), length));
       return true;
     }
     buffer.resize(length + 1);
@@ -47,7 +50,7 @@ bool fullPathOf(const std::string& path, std::string& full) {
 
 // Opens a file or folder only to look at it; backup semantics let a folder be opened too.
 HANDLE openToLookAt(const std::string& name) {
-  return ::CreateFileA(name.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+  return ::CreateFileW(widePath(name).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
                        FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
@@ -57,14 +60,16 @@ std::uint64_t indexOf(const BY_HANDLE_FILE_INFORMATION& information) {
 
 }  // namespace
 
-FileIdentity identifyPath(const std::string& path) {
+FileIdentity identifyPath(const std::string& given) {
+  // "name::$DATA" is the file by another spelling.
+  const std::string path = withoutMainStream(given);
   FileIdentity identity;
   identity.createdAt = path;
   if (namesDataStream(path)) {
     identity.reason = "it names an alternate data stream of a file, not a file";
     return identity;
   }
-  const DWORD attributes = ::GetFileAttributesA(path.c_str());
+  const DWORD attributes = ::GetFileAttributesW(widePath(path).c_str());
   identity.link =
       attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
   std::string full;

@@ -247,6 +247,8 @@ void tryOpenForWriting(const std::string& name) {
   ::close(descriptor);
 }
 
+bool isOpenElsewhere(const std::string&) { return false; }
+
 void remove(const std::string& name) {
   pollBreak();
   if (::unlink(name.c_str()) != 0) failWithErrno("cannot remove " + quoted(name));

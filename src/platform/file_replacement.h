@@ -41,6 +41,17 @@ class FileReplacement {
   // write the folder to the disk: from then on name shows the new contents.
   bool committed() const { return committed_; }
 
+  // Where a rename can fail onto a file that is there (on Windows, one another program holds
+  // open), keeps a copy of the old file beside it under a staged name, so that rollBack() can
+  // undo commit() should a later replacement of the same set fail; the copy goes with this
+  // object. Elsewhere it does nothing: a rename of a whole file there does not fail so.
+  void keepOld();
+  // True once keepOld() has made ready what rollBack() needs.
+  bool keepsOld() const { return keepsOld_; }
+  // Undoes commit(): the kept copy goes back in the target's place, or the new file goes when
+  // there was no old one. False when it could not, or nothing was kept.
+  bool rollBack();
+
   // The temporary file's name, for tests.
   const std::string& temporaryName() const { return temporaryName_; }
   // The file that commit() replaces: name itself, or the file its links lead to.
@@ -52,6 +63,9 @@ class FileReplacement {
   std::string temporaryName_;
   File file_;
   bool committed_ = false;
+  bool keepsOld_ = false;
+  // The copy keepOld() made; empty when there was no old file.
+  std::string keptName_;
 };
 
 // The file that replacing name replaces, in whose folder the new contents are made: name
@@ -61,5 +75,7 @@ std::string replacedFileOf(const std::string& name);
 
 // The name of the temporary file beside target: the target's name with this added.
 inline constexpr char kReplacementSuffix[] = ".sagmax-tmp";
+// The name of the old file's copy that keepOld() makes: the target's name with this added.
+inline constexpr char kKeptSuffix[] = ".sagmax-old";
 
 }  // namespace sagmax

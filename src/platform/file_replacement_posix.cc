@@ -108,6 +108,11 @@ FileReplacement::~FileReplacement() {
   ::unlink(temporaryName_.c_str());
 }
 
+// A rename onto a file that another process holds open replaces it all the same.
+void FileReplacement::keepOld() {}
+
+bool FileReplacement::rollBack() { return false; }
+
 void FileReplacement::commit() {
   if (::rename(temporaryName_.c_str(), target_.c_str()) != 0) {
     failWithErrno("cannot rename " + quoted(temporaryName_) + " to " + quoted(target_));

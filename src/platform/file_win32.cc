@@ -6,6 +6,7 @@
 #include "platform/failure.h"
 #include "platform/file.h"
 #include "platform/system_error_win32.h"
+#include "platform/wide_path_win32.h"
 
 namespace sagmax {
 namespace {
@@ -21,7 +22,7 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 constexpr DWORD kShareReadWrite = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
 bool isDirectory(const std::string& name) {
-  const DWORD attributes = ::GetFileAttributesA(name.c_str());
+  const DWORD attributes = ::GetFileAttributesW(widePath(name).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
@@ -39,7 +40,9 @@ bool isRegular(HANDLE handle, const std::string& name) {
 
 HANDLE openHandle(const std::string& name, DWORD access, DWORD share, DWORD disposition,
                   DWORD flags = FILE_ATTRIBUTE_NORMAL) {
-  return ::CreateFileA(name.c_str(), access, share, nullptr, disposition, flags, nullptr);
+  const std::wstring path = widePath(name);
+  if (!withinPathLimit(path)) return INVALID_HANDLE_VALUE;
+  return ::CreateFileW(path.c_str(), access, share, nullptr, disposition, flags, nullptr);
 }
 
 // Wraps a handle just opened, failing with the system's reason when the open failed.
@@ -184,7 +187,7 @@ File createOwn(const std::string& name) {
   // and a new file is made in its place. The mark is looked at before the open, since a write
   // that the mark does not stop (an administrator's, or Wine's as root) would still leave a
   // file that cannot be deleted at the end of the run.
-  const DWORD attributes = ::GetFileAttributesA(name.c_str());
+  const DWORD attributes = ::GetFileAttributesW(widePath(name).c_str());
   constexpr DWORD kNotAFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
   const bool plainFile = attributes != INVALID_FILE_ATTRIBUTES && (attributes & kNotAFile) == 0;
   const bool readOnly = plainFile && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
@@ -194,8 +197,8 @@ File createOwn(const std::string& name) {
       (handle == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_ACCESS_DENIED && plainFile)) {
     const std::string what = "cannot replace the leftover " + quoted(name) +
                              ", which this user may not write (remove it by hand)";
-    if (!::SetFileAttributesA(name.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY) ||
-        !::DeleteFileA(name.c_str())) {
+    if (!::SetFileAttributesW(widePath(name).c_str(), attributes & ~FILE_ATTRIBUTE_READONLY) ||
+        !::DeleteFileW(widePath(name).c_str())) {
       failWithLastError(what);
     }
     handle = openHandle(name, GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW, kItself);
@@ -210,7 +213,12 @@ void tryOpenForWriting(const std::string& name) {
   pollBreak();
   // The read-only mark is looked at first: a write it does not stop (an administrator's, or
   // Wine's as root) would still leave a file that MoveFileEx refuses to replace.
-  const DWORD attributes = ::GetFileAttributesA(name.c_str());
+  const DWORD attributes = ::GetFileAttributesW(widePath(name).c_str());
+  // A folder refuses a file's open as "Access denied", which says nothing of what is wrong;
+  // POSIX says "Is a directory".
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    throw Failure("cannot open " + quoted(name), "Is a folder, not a file.");
+  }
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
       (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
     ::SetLastError(ERROR_ACCESS_DENIED);
@@ -221,24 +229,35 @@ void tryOpenForWriting(const std::string& name) {
   adopt(openHandle(name, GENERIC_WRITE | DELETE, kShareAll, OPEN_EXISTING), name).close();
 }
 
+bool isOpenElsewhere(const std::string& name) {
+  // No sharing at all: any other handle that reads, writes or deletes the file keeps this
+  // open out. (An open for its attributes alone is never kept out, so reading is asked.)
+  const HANDLE handle = openHandle(name, GENERIC_READ, 0, OPEN_EXISTING);
+  if (handle != INVALID_HANDLE_VALUE) {
+    ::CloseHandle(handle);
+    return false;
+  }
+  return ::GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
 void remove(const std::string& name) {
   pollBreak();
-  if (!::DeleteFileA(name.c_str())) failWithLastError("cannot remove " + quoted(name));
+  if (!::DeleteFileW(widePath(name).c_str())) failWithLastError("cannot remove " + quoted(name));
 }
 
 void removeOwn(const std::string& name) {
   pollBreak();
-  if (::DeleteFileA(name.c_str())) return;
+  if (::DeleteFileW(widePath(name).c_str())) return;
   // A read-only file (copied from a CD or a backup) cannot be deleted until the mark is off.
   const DWORD error = ::GetLastError();
-  const DWORD attributes = ::GetFileAttributesA(name.c_str());
+  const DWORD attributes = ::GetFileAttributesW(widePath(name).c_str());
   if (error != ERROR_ACCESS_DENIED || attributes == INVALID_FILE_ATTRIBUTES ||
       (attributes & FILE_ATTRIBUTE_READONLY) == 0) {
     ::SetLastError(error);
     failWithLastError("cannot remove " + quoted(name));
   }
-  if (!::SetFileAttributesA(name.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY) ||
-      !::DeleteFileA(name.c_str())) {
+  if (!::SetFileAttributesW(widePath(name).c_str(), attributes & ~FILE_ATTRIBUTE_READONLY) ||
+      !::DeleteFileW(widePath(name).c_str())) {
     failWithLastError("cannot remove " + quoted(name));
   }
 }

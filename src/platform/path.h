@@ -24,13 +24,22 @@ std::string lastNameOf(const std::string& path);
 // Windows without the dots and spaces at its end, which Win32 drops.
 std::string storedName(const std::string& lastName);
 
+// True when the system takes the path's last name as it stands, dots and spaces at its end
+// and all: always on POSIX; on Windows only after the "\\?\" prefix.
+bool takenAsWritten(const std::string& path);
+
+// The path without a "::$DATA" at its end, which on Windows names a file's own main stream,
+// that is the file itself, in any letter case; unchanged on POSIX.
+std::string withoutMainStream(const std::string& path);
+
 // The device that a path names by a name Windows keeps for devices in every folder: "NUL",
 // "CON", "PRN", "AUX", "COM1" to "COM9" or "LPT1" to "LPT9", in any letter case, with an
 // extension, spaces or a colon after it ("nul.txt", "COM1:"), given in upper case without
 // them. Empty for any other path, and always on POSIX, where those are ordinary names.
 std::string reservedDeviceOf(const std::string& path);
 // True when a path names a part of a file rather than a file: on Windows an alternate data
-// stream ("name:stream", "name::$DATA") but not a device with its colon ("COM1:"); never on
+// stream ("name:stream", "name:stream:$DATA") but not the file's own ("name::$DATA") nor a
+// device with its colon ("COM1:"); never on
 // POSIX, where ':' is a byte like another.
 bool namesDataStream(const std::string& path);
 

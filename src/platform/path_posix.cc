@@ -20,6 +20,10 @@ bool namesDataStream(const std::string&) { return false; }
 
 bool meansNothingThere(int error) { return error == ENOENT || error == ENOTDIR; }
 
+bool takenAsWritten(const std::string&) { return true; }
+
+std::string withoutMainStream(const std::string& path) { return path; }
+
 PathFacts inspectPath(const std::string& path) {
   PathFacts facts;
   struct stat status {};

@@ -1,8 +1,11 @@
 #include <windows.h>
 
+#include <string_view>
+
 #include "platform/failure.h"
 #include "platform/path.h"
 #include "platform/system_error_win32.h"
+#include "platform/wide_path_win32.h"
 
 namespace sagmax {
 
@@ -52,8 +55,23 @@ std::string reservedDeviceOf(const std::string& path) {
   return numbered ? name : std::string();
 }
 
+// Only with backslashes: "//?/" is made a path like any other.
+bool takenAsWritten(const std::string& path) { return path.starts_with("\\\\?\\"); }
+
+std::string withoutMainStream(const std::string& path) {
+  constexpr std::string_view kMainStream = "::$DATA";
+  if (path.size() <= kMainStream.size()) return path;
+  const std::size_t at = path.size() - kMainStream.size();
+  for (std::size_t i = 0; i < kMainStream.size(); ++i) {
+    char c = path[at + i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != kMainStream[i]) return path;
+  }
+  return path.substr(0, at);
+}
+
 bool namesDataStream(const std::string& path) {
-  const std::string name = lastNameOf(path);
+  const std::string name = lastNameOf(withoutMainStream(path));
   const std::size_t colon = name.find(':');
   if (colon == std::string::npos) return false;
   // "COM1:" is the port itself, as in DOS.
@@ -78,7 +96,7 @@ bool meansNothingThere(int error) {
 
 PathFacts inspectPath(const std::string& path) {
   PathFacts facts;
-  const DWORD attributes = ::GetFileAttributesA(path.c_str());
+  const DWORD attributes = ::GetFileAttributesW(widePath(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     if (meansNothingThere(static_cast<int>(::GetLastError()))) return facts;
     failWithLastError("cannot look at " + quoted(path));

@@ -10,11 +10,11 @@ namespace sagmax {
 // cannot be opened.
 bool openClosedStandardStreams();
 
-// Writes the bytes to standard output unchanged (no line-end translation); false when any of
-// them cannot be written.
+// Writes the bytes to standard output unchanged (no line-end translation), and to a Windows
+// console as the characters their UTF-8 stands for; false when any of them cannot be written.
 bool writeStandardOutput(std::string_view bytes);
 
-// Writes the bytes to standard error unchanged; a failure is ignored, since nowhere is left to
+// Writes the bytes to standard error as above; a failure is ignored, since nowhere is left to
 // report it.
 void writeStandardError(std::string_view bytes);
 

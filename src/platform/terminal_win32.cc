@@ -57,8 +57,8 @@ BOOL WINAPI onConsoleEnd(DWORD event) {
 
 // Opens the process's console device when a standard stream is redirected away from it; none
 // when the process has no console at all (a task started without one).
-HANDLE openConsoleDevice(const char* name) {
-  return ::CreateFileA(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+HANDLE openConsoleDevice(const wchar_t* name) {
+  return ::CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                        nullptr, OPEN_EXISTING, 0, nullptr);
 }
 
@@ -74,8 +74,8 @@ class Win32Terminal final : public Terminal {
     output_ = ::GetStdHandle(STD_OUTPUT_HANDLE);
     inputIsConsole_ = isConsole(input);
     outputIsConsole_ = isConsole(output_);
-    if (!inputIsConsole_) ownKeyboard_ = openConsoleDevice("CONIN$");
-    if (!outputIsConsole_) ownScreen_ = openConsoleDevice("CONOUT$");
+    if (!inputIsConsole_) ownKeyboard_ = openConsoleDevice(L"CONIN$");
+    if (!outputIsConsole_) ownScreen_ = openConsoleDevice(L"CONOUT$");
     keyboard_ = inputIsConsole_ ? input : ownKeyboard_;
     screen_ = outputIsConsole_ ? output_ : ownScreen_;
     if (!isConsole(keyboard_)) keyboard_ = INVALID_HANDLE_VALUE;

@@ -8,6 +8,7 @@
 #include "check/check_report.h"
 #include "check/file_check.h"
 #include "import/import_run.h"
+#include "platform/program_arguments.h"
 #include "platform/standard_streams.h"
 #include "platform/terminal.h"
 #include "platform/usage_ending.h"
@@ -171,9 +172,12 @@ int preview(int argc, char** argv, int at) {
 // answering them leaves the terminal alone and touches no file (--check and --preview only read,
 // --import writes only the entry file and line 6 of the configuration); every other argument is
 // ignored, as older batch files expect.
-int main(int argc, char** argv) {
+int main(int argc, char** given) {
   // Before any file is opened, so that no file of the run can take a standard stream's place.
   if (!sagmax::openClosedStandardStreams()) return sagmax::ExitFailure;
+  // A file named on the command line is read as a path in sagmax.cfg is.
+  sagmax::ProgramArguments arguments(argc, given);
+  char** const argv = arguments.values();
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--check") == 0) return check(argc, argv);
     if (std::strcmp(argv[i], "--import") == 0) return import(argc, argv);

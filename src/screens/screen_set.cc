@@ -26,6 +26,14 @@ bool isDevice(const FileIdentity& identity) {
   return identity.exists() && !identity.regular && !identity.folder;
 }
 
+// Undoes the first count replacements, last first; true when each was put back, so that the
+// set is as it was. False where the old screens were not kept aside.
+bool putBack(const std::vector<std::unique_ptr<FileReplacement>>& replacements, std::size_t count) {
+  bool all = replacements[count]->keepsOld();
+  for (std::size_t i = count; all && i-- > 0;) all = replacements[i]->rollBack();
+  return all;
+}
+
 }  // namespace
 
 bool writtenInPlace(const FileIdentity& identity) {
@@ -104,6 +112,13 @@ void ScreenSet::putInPlace() {
       } catch (const Failure& failure) {
         throw Failure("cannot write " + quoted(screen.path), failure.reason());
       }
+      // Where a rename can fail onto a screen that is there, the old screen is kept aside, so
+      // that the screens renamed before a rename that fails can be put back.
+      try {
+        replacements.back()->keepOld();
+      } catch (const Failure& failure) {
+        throw Failure("cannot read " + quoted(screen.path), failure.reason());
+      }
     }
     // A file with other names is written where it stands only once every new file is whole,
     // so that a screen which cannot be made leaves it as it was too.
@@ -113,7 +128,17 @@ void ScreenSet::putInPlace() {
     std::size_t next = 0;
     for (const Screen& screen : screens_) {
       if (writtenInPlace(screen.identity)) continue;
-      replacements[next++]->commit();
+      FileReplacement& replacement = *replacements[next];
+      try {
+        replacement.commit();
+      } catch (const Failure& failure) {
+        if (!putBack(replacements, next)) throw;
+        // The screens renamed before are as they were, and so off the list of changes.
+        changed.resize(changed.size() - next);
+        throw Failure("cannot replace the " + screen.what + " " + quoted(screen.path),
+                      failure.reason());
+      }
+      ++next;
       done(screen);
     }
     held.release();

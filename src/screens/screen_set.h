@@ -11,7 +11,10 @@ namespace sagmax {
 // The run's screens, each made whole beside its destination without changing it, then
 // renamed into place one right after another, so a caller never finds a screen half written.
 // A failure or a break before the first rename leaves every screen that is replaced as it was,
-// and no file of the set behind; one after it names the screens already changed. While the
+// and no file of the set behind. Where a rename can fail onto a screen that is there (on
+// Windows, one another program holds open), the old screens are kept aside until the last
+// rename, and a rename that fails puts back those renamed before it; a failure that leaves a
+// screen changed names it. While the
 // screens are written and renamed, the signals that end the program wait (see
 // EndingSignalsHeld).
 class ScreenSet {

@@ -12,6 +12,7 @@
 
 #include "platform/break_signal.h"
 #include "platform/failure.h"
+#include "text/byte_order_mark.h"
 #include "text/number_item.h"
 #include "text/text_bytes.h"
 
@@ -71,6 +72,16 @@ const char* findLineByte(const char* begin, const char* end) {
 
 }  // namespace
 
+void refuseUtf16(std::string_view start, const std::string& name) {
+  const MarkedEncoding encoding = byteOrderMarkOf(start).encoding;
+  if (encoding == MarkedEncoding::kUtf16LittleEndian ||
+      encoding == MarkedEncoding::kUtf16BigEndian || looksLikeUnmarkedUtf16(start)) {
+    throw Failure(quoted(name) +
+                  " is saved as UTF-16 (Notepad's \"Unicode\"), which sagmax does not read; "
+                  "save it again with the encoding ANSI or UTF-8");
+  }
+}
+
 TextLineReader::TextLineReader(File file)
     : file_(std::move(file)),
       name_(file_.name()),
@@ -97,12 +108,14 @@ bool TextLineReader::refill(std::size_t wanted) {
     }
     // Once per refill, so even a scan through a huge file can be broken off.
     pollBreak();
+    const bool first = consumed_ == 0 && size_ == 0;
     const std::size_t got = file_.read(buffer_.get() + size_, kBufferSize - size_);
     if (got == 0) {
       endOfFile_ = true;
       return false;
     }
     size_ += got;
+    if (first) refuseUtf16(std::string_view(buffer_.get(), size_), name_);
   }
   return true;
 }

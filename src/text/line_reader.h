@@ -13,6 +13,11 @@ namespace sagmax {
 // The longest line the program accepts; a longer one is a failure ("line too long").
 inline constexpr std::size_t kMaxLineLength = 32766;
 
+// Fails when a text file's first bytes show it saved as UTF-16, with a byte-order mark or
+// without one (NULs between ASCII letters): its every other byte is a NUL, which the readers
+// drop, so its lines would read as others. name is the file's, for the cause.
+void refuseUtf16(std::string_view start, const std::string& name);
+
 // How a line read by TextLineReader ended.
 enum class LineEnd { kCrLf, kCr, kLf, kCtrlZ, kEndOfFile };
 
@@ -25,7 +30,8 @@ struct NumberPlace {
 
 // Sequential reading of DOS text lines from one file, through a buffer: the one place where the
 // program's text files are read. A line ends at CR LF, a lone CR or a lone LF; NUL bytes are
-// dropped; Ctrl-Z ends the file; a line longer than kMaxLineLength fails.
+// dropped; Ctrl-Z ends the file; a line longer than kMaxLineLength fails. A file saved as
+// UTF-16 fails at its first read (see refuseUtf16).
 class TextLineReader {
  public:
   explicit TextLineReader(File file);

@@ -11,6 +11,7 @@
 #include "input/config.h"
 #include "platform/failure.h"
 #include "support/scratch_dir.h"
+#include "support/system_reason.h"
 
 namespace sagmax {
 namespace {
@@ -247,8 +248,8 @@ TEST(ConfigCheckTest, SystemNameInUtf8IsShownAsCallersSeeIt) {
       {"Caf\xc3\xa9 \xe2\x80\x9cLamplight\xe2\x80\x9d",
        {"system name \"Caf\xc3\xa9 \xe2\x80\x9cLamplight\xe2\x80\x9d\"",
         "warning: the system name is UTF-8 text, which callers see as \"Caf\u251C\u2310 "
-        "\u0393\u00C7\u00A3Lamplight\u0393\u00C7\u00A5\"; save the file in code page 437 "
-        "(iconv -f UTF-8 -t CP437//TRANSLIT)"}},
+        "\u0393\u00C7\u00A3Lamplight\u0393\u00C7\u00A5\"; save the file in code page 437 (" +
+            recodingAdviceText(437) + ")"}},
       // E-acute in code page 437 is the lone byte 82, which is no UTF-8.
       {"Caf\x82 BBS", {"system name \"Caf\x82 BBS\""}},
       {"The Lamplight BBS", {"system name \"The Lamplight BBS\""}},

@@ -16,6 +16,7 @@
 #include "platform/failure.h"
 #include "platform/file.h"
 #include "support/scratch_dir.h"
+#include "support/system_reason.h"
 #include "support/written_file.h"
 #include "text/code_page.h"
 #include "text/line_reader.h"
@@ -429,14 +430,11 @@ TEST(EntryScanTest, NamesEveryPickThatShowsOtherLines) {
        "1:\r\nCaf\xc3\xa9 au lait\r\n" + std::string(54, 'x') + "\xc3\xa9!\r\nc\r\nd\r\n",
        1,
        {"sagmax.dat:2: warning: entry 1: text line 1 is UTF-8 text, which callers see as "
-        "\"Caf\u251C\u2310 au lait\"; save the file in code page 437 (iconv -f UTF-8 -t "
-        "CP437//TRANSLIT), or "
-        "bring the quotes in with sagmax --import",
+        "\"Caf\u251C\u2310 au lait\"; save the file in code page 437 (" +
+            recodingAdviceText(437) + "), or bring the quotes in with sagmax --import",
         "sagmax.dat:3: warning: entry 1: text line 2 is UTF-8 text, which callers see as \"" +
-            std::string(54, 'x') +
-            "\u251C\u2310!\"; save the file in code page 437 (iconv -f UTF-8 -t CP437//TRANSLIT), "
-            "or bring "
-            "the quotes in with sagmax --import",
+            std::string(54, 'x') + "\u251C\u2310!\"; save the file in code page 437 (" +
+            recodingAdviceText(437) + "), or bring the quotes in with sagmax --import",
         // The 55th byte is the first of the two that make the e-acute.
         "sagmax.dat:3: warning: entry 1: text line 2 is 57 characters on a caller's terminal, one "
         "for each byte; callers see the first 55 and lose \"\u2310!\"",

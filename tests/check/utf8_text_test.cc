@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/system_reason.h"
+
 namespace sagmax {
 namespace {
 
@@ -37,7 +39,7 @@ TEST(Utf8Text, ShowsBytesAsTheCodePagesCallersSeeThem) {
   EXPECT_EQ(shownToCallers("Caf\xC3\xA9", CodePage::k437), "\"Caf\u251C\u2310\"");
   EXPECT_EQ(shownToCallers("\xE0\xA0\xA7.", CodePage::k866), "\"\u0440\u0430\u0437.\"");
   EXPECT_EQ(saveInCodePageAdvice(CodePage::k852),
-            "save the file in code page 852 (iconv -f UTF-8 -t CP852//TRANSLIT)");
+            "save the file in code page 852 (" + recodingAdviceText(852) + ")");
 }
 
 }  // namespace

@@ -103,6 +103,12 @@ def system_reason(posix, windows):
     return windows if on_windows() else posix
 
 
+def recoding_advice(page):
+    """What --check's advice says, in its parentheses, turns a UTF-8 file into code page page."""
+    return system_reason(f"iconv -f UTF-8 -t CP{page}//TRANSLIT",
+                         "save the quotes as UTF-8 and run sagmax --import on them, or on a file saved as ANSI sagmax --import --from WINDOWS-1252")
+
+
 # The system's reasons that the tests' causes end with.
 NO_SUCH_FILE = system_reason("No such file or directory", "File not found.")
 NO_SUCH_DIRECTORY = system_reason("No such file or directory", "Path not found.")

@@ -157,6 +157,54 @@ class AScreenHeldOpen(unittest.TestCase):
         self.assertEqual(after, before)
 
 
+HOLD_OPEN = os.environ.get("SAGMAX_HOLD_OPEN_BIN", "")
+
+
+@unittest.skipUnless(on_windows(), "POSIX has no sharing modes: any open lets others write")
+class AScreenAViewerHoldsOpen(unittest.TestCase):
+    """A screen that a caller's viewer holds open, letting others read, write and delete it: the
+    open for writing succeeds, and the rename onto it fails unless the system can replace an
+    open file. Wine cannot, so the screens renamed before it must be put back."""
+
+    def hold(self, scratch, name):
+        holder = subprocess.Popen([*EMULATOR, HOLD_OPEN, name], cwd=scratch.path,
+                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        self.addCleanup(holder.wait)
+        self.addCleanup(holder.stdin.close)
+        self.assertEqual(holder.stdout.readline().rstrip(), b"holding")
+        return holder
+
+    def test_the_folder_stays_as_it_was_and_the_cause_names_the_screen(self):
+        for name in SCREENS:
+            with self.subTest(held=name):
+                scratch = Scratch()
+                self.addCleanup(scratch.remove)
+                yesterdays_folder(scratch)
+                before = scratch.listing()
+                holder = self.hold(scratch, name)
+                with tempfile.TemporaryFile() as output:
+                    done = run_program([*COMMAND, "--check"], cwd=scratch.path, stdout=output,
+                                       stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL,
+                                       timeout=60)
+                    output.seek(0)
+                    report = output.read().decode("latin-1")
+                self.assertIn(f'warning: "{name}" is open in another program right now', report)
+                self.assertEqual(done.returncode, 0, report)
+                run = run_without_terminal(scratch.path)
+                self.assertIsNone(holder.poll(), "the holder ended before the run")
+                what = {MONO: "MONO", ANSI: "ANSI", RIP: "RIP"}[name]
+                self.assertEqual(run.status, 1, run.stderr)
+                self.assertTrue(run.stderr.startswith(
+                    f"sagmax: cannot replace the {what} screen '{name}': ".encode()), run.stderr)
+                self.assertEqual(run.stderr.count(b"\n"), 1, run.stderr)
+                self.assertEqual(scratch.listing(), before)
+                holder.stdin.close()
+                holder.wait()
+                run = run_without_terminal(scratch.path)
+                self.assertEqual(run.status, 0, run.stderr)
+                self.assertEqual({n: scratch.read(n) for n in SCREENS}, todays_screens())
+
+
 class Outcome:
     """What one run left: 'yesterday', 'today', or what is wrong."""
 

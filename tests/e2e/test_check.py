@@ -8,7 +8,7 @@ import typing
 import unittest
 
 from harness import (COMMAND, CONFIG_FIELDS, DATA, NO_SUCH_FILE, Scratch, ScratchTestCase, config,
-                     crlf, skip_on_windows,
+                     crlf, recoding_advice, skip_on_windows,
                      run_concurrently, run_program, sample_config, unprivileged)
 
 SAMPLE = sample_config()
@@ -39,6 +39,10 @@ def check(directory, prefix=(), stdout=subprocess.PIPE, arguments=()):
 
 def report_lines(done):
     return done.stdout.decode("latin-1").split("\n")[:-1]
+
+
+with open(os.path.join(DATA, "sagmax.dat"), "rb") as sample_entries:
+    SAMPLE_ENTRIES = sample_entries.read()
 
 
 def entries(*numbers, text="Well done"):
@@ -151,15 +155,38 @@ CASES = [
          f"sagmax.nfo: error: the RIP header is {len(HEADER) - 1} bytes, and this build expects"
          f" {len(HEADER)}; every run fails (wrong length)", 1),
     # What callers see of UTF-8 text, as the report's bytes read one for one.
+    # A file saved as UTF-16 is one error, said once, and one run cause.
+    Case("configuration saved as UTF-16",
+         {"sagmax.cfg": config().decode("latin-1").encode("utf-16")},
+         "sagmax.cfg:1: error: 'sagmax.cfg' is saved as UTF-16 (Notepad's \"Unicode\"), which"
+         " sagmax does not read; save it again with the encoding ANSI or UTF-8; every run fails",
+         1, "1 error, 0 warnings"),
+    Case("entry file saved as UTF-16 without a mark",
+         {"sagmax.dat": SAMPLE_ENTRIES
+          .decode("latin-1").encode("utf-16-le")},
+         "sagmax.dat:1: error: 'sagmax.dat' is saved as UTF-16 (Notepad's \"Unicode\"), which"
+         " sagmax does not read; save it again with the encoding ANSI or UTF-8; every run fails,"
+         " and nothing in it is checked", 1, "1 error, 0 warnings"),
+    # Notepad's "UTF-8 with BOM" is named as what it is.
+    Case("configuration with a UTF-8 byte-order mark",
+         {"sagmax.cfg": b"\xef\xbb\xbf" + config()},
+         "sagmax.cfg:1: warning: the file begins with a UTF-8 byte-order mark (Notepad's \"UTF-8"
+         " with BOM\"), which every run copies into the screens' heading before the system name;"
+         " save the file again with the encoding UTF-8 or ANSI", 0, "0 errors, 1 warning"),
+    Case("entry file with a UTF-8 byte-order mark",
+         {"sagmax.dat": b"\xef\xbb\xbf" + SAMPLE_ENTRIES},
+         "sagmax.dat:1: warning: the file begins with a UTF-8 byte-order mark (Notepad's \"UTF-8"
+         " with BOM\"), whose three bytes a run reads as the start of the first line; save the"
+         " file again with the encoding UTF-8 or ANSI", 0, "0 errors, 1 warning"),
     Case("system name saved as UTF-8", {"sagmax.cfg": config(systemName="Caf\xc3\xa9 BBS")},
          'sagmax.cfg:1: warning: the system name is UTF-8 text, which callers see as "'
          + "Caf\u251c\u2310".encode("utf-8").decode("latin-1")
-         + ' BBS"; save the file in code page 437 (iconv -f UTF-8 -t CP437//TRANSLIT)', 0,
+         + ' BBS"; save the file in code page 437 (' + recoding_advice(437) + ')', 0,
          "0 errors, 1 warning"),
     Case("maxim saved as UTF-8", cfg_and_dat(1, "1:", "Caf\xc3\xa9 au lait", "b", "c", "Ben"),
          'sagmax.dat:2: warning: entry 1: text line 1 is UTF-8 text, which callers see as "'
          + "Caf\u251c\u2310".encode("utf-8").decode("latin-1")
-         + ' au lait"; save the file in code page 437 (iconv -f UTF-8 -t CP437//TRANSLIT), or bring the'
+         + ' au lait"; save the file in code page 437 (' + recoding_advice(437) + '), or bring the'
          " quotes in with sagmax --import", 0, "0 errors, 1 warning"),
     # A Cyrillic board's callers see the same bytes as other letters, and are told of its own
     # code page.
@@ -167,7 +194,7 @@ CASES = [
          cfg_and_dat(1, "1:", "\xd0\x9c\xd0\xb8\xd1\x80", "b", "c", "Ben"),
          'sagmax.dat:2: warning: entry 1: text line 1 is UTF-8 text, which callers see as "'
          + "\u2568\u042c\u2568\u2555\u2564\u0410".encode("utf-8").decode("latin-1")
-         + '"; save the file in code page 866 (iconv -f UTF-8 -t CP866//TRANSLIT), or bring the'
+         + '"; save the file in code page 866 (' + recoding_advice(866) + '), or bring the'
          " quotes in with sagmax --import", 0, "0 errors, 1 warning",
          arguments=("--code-page", "866")),
     Case("first configuration line over the length limit",

@@ -80,6 +80,14 @@ CASES = [
     Case("destination ripscrn.dat", {"sagmax.cfg": config(ripCopyTail=" ripscrn.dat")},
          "cannot join the RIP screen: destination is 'ripscrn.dat'",
          after_good_run=True),
+    # Notepad's "Unicode", with its byte-order mark, and UTF-16 as other programs save it,
+    # without one.
+    Case("configuration saved as UTF-16", {"sagmax.cfg": config().decode("latin-1").encode("utf-16")},
+         "'sagmax.cfg' is saved as UTF-16 (Notepad's \"Unicode\"), which sagmax does not read; "
+         "save it again with the encoding ANSI or UTF-8", after_good_run=True),
+    Case("entry file saved as UTF-16 without a mark",
+         {"sagmax.dat": crlf("1:", "a", "b", "c", "d").decode("latin-1").encode("utf-16-be")},
+         "'sagmax.dat' is saved as UTF-16 (Notepad's \"Unicode\")", after_good_run=True),
 ]
 
 

@@ -128,7 +128,7 @@ class RefusedPaths(FaultTable):
              needs="/dev/full",
              not_on_windows="it has no /dev/full"),
         Case("MONO destination is a directory", make_directory_for_mono,
-             "cannot open 'screens': " + system_reason("Is a directory", "Access denied.")),
+             "cannot open 'screens': " + system_reason("Is a directory", "Is a folder, not a file.")),
         Case("MONO path through a regular file", with_config(monoPath="sagmax.dat/x.asc"),
              "cannot open 'sagmax.dat/x.asc': " + system_reason("Not a directory",
                                                                "Path not found.")),

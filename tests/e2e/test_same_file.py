@@ -435,11 +435,14 @@ WINDOWS_SET_UPS = [
           "sagmax.cfg:5: warning: the RIP screen's name ends with a space or a dot, which the "
           'system drops: a run writes "sagrip.rip"', False),
     SetUp("the null device by its device path", screens(monoPath="\\\\.\\NUL"),
-          'sagmax.cfg:3: MONO screen "\\\\.\\NUL", in the folder "\\\\.\\", which exists '
-          "and is writable", False),
+          'sagmax.cfg:3: MONO screen "\\\\.\\NUL", the device NUL, the null device, which a run '
+          "writes to", False),
     SetUp("the null device with a colon", screens(ansiPath="NUL:"),
-          'sagmax.cfg:4: ANSI screen "NUL:", in the folder ".", which exists and is writable',
+          'sagmax.cfg:4: ANSI screen "NUL:", the device NUL, the null device, which a run writes to',
           False),
+    SetUp("the null device with an extension", screens(monoPath="NUL.asc"),
+          'sagmax.cfg:3: warning: "NUL.asc" is the device NUL whatever its extension, not a file: '
+          "a run writes the MONO screen there and keeps no file", False),
     SetUp("a read-only screen", both(lambda scratch: scratch.write("sagmono.asc", b"old\r\n"),
                                      lambda scratch: os.chmod(scratch.file("sagmono.asc"), 0o444)),
           'sagmax.cfg:3: error: the file "sagmono.asc" exists and is not writable; every run '
@@ -447,10 +450,29 @@ WINDOWS_SET_UPS = [
     SetUp("an alternate data stream", screens(ansiPath="sagmax.dat:extra"),
           "sagmax.cfg:4: error: the path names an alternate data stream, a hidden part of a file "
           "and no file of its own; every run fails before writing a screen", True),
-    SetUp("a stream of its own name", screens(ansiPath="sagansi.ans::$DATA"),
-          "sagmax.cfg:4: error: the path names an alternate data stream, a hidden part of a file "
-          "and no file of its own; every run fails before writing a screen", True),
+    SetUp("the file's own main stream", screens(ansiPath="sagansi.ans::$DATA"),
+          'sagmax.cfg:4: ANSI screen "sagansi.ans::$DATA", in the folder ".", which exists and is '
+          "writable", False),
 ]
+
+
+@unittest.skipUnless(on_windows(), "a Windows path prefix")
+class LongPathPrefix(unittest.TestCase):
+    def test_the_prefix_keeps_a_trailing_dot_in_the_check_and_in_the_run(self):
+        scratch = Scratch()
+        self.addCleanup(scratch.remove)
+        path = "\\\\?\\" + windows_path(scratch.file("sagmono.asc."))
+        scratch.write("sagmax.cfg", config(monoPath=path))
+        done = run_program([*COMMAND, "--check"], cwd=scratch.path, stdin=subprocess.DEVNULL,
+                           capture_output=True, timeout=60)
+        report = done.stdout.decode("latin-1")
+        self.assertIn(f'sagmax.cfg:3: MONO screen "{path}", in the folder', report)
+        self.assertNotIn("drops", report)
+        self.assertEqual(done.returncode, 0, report)
+        run = run_without_terminal(scratch.path)
+        self.assertEqual(run.status, 0, run.stderr)
+        self.assertTrue(scratch.exists("sagmono.asc."))
+        self.assertFalse(scratch.exists("sagmono.asc"))
 
 
 class SetUpFaults(unittest.TestCase):

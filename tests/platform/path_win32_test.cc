@@ -30,14 +30,28 @@ TEST(PathOnWindows, DeviceNamesAreDevicesWhereverTheyStandAndColonsAfterThemNoSt
       {"sagmono.asc", "", false},
       // Streams of a file, the device's name with more after the colon included.
       {"sagmax.dat:hidden", "", true},
-      {"sagansi.ans::$DATA", "", true},
+      {"sagmax.dat:hidden:$DATA", "", true},
       {"COM1:extra", "", true},
+      // The file's own main stream is the file itself.
+      {"sagansi.ans::$DATA", "", false},
+      {"c:\\bbs\\sagansi.ans::$data", "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("'" + c.path + "'");
     EXPECT_EQ(reservedDeviceOf(c.path), c.device);
     EXPECT_EQ(namesDataStream(c.path), c.stream);
   }
+}
+
+TEST(PathOnWindows, TheMainStreamIsTheFileAndTheLongPathPrefixKeepsTheNameAsWritten) {
+  EXPECT_EQ(withoutMainStream("sagansi.ans::$DATA"), "sagansi.ans");
+  EXPECT_EQ(withoutMainStream("C:\\BBS\\m.asc::$data"), "C:\\BBS\\m.asc");
+  EXPECT_EQ(withoutMainStream("m.asc:s:$DATA"), "m.asc:s:$DATA");
+  EXPECT_EQ(withoutMainStream("::$DATA"), "::$DATA");
+  EXPECT_TRUE(takenAsWritten("\\\\?\\C:\\BBS\\sagmono.asc."));
+  EXPECT_FALSE(takenAsWritten("//?/C:/BBS/sagmono.asc."));
+  EXPECT_FALSE(takenAsWritten("\\\\.\\NUL"));
+  EXPECT_FALSE(takenAsWritten("C:\\BBS\\sagmono.asc."));
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ TEST_F(ScreenSetTest, ABreakBeforeTheScreensArePutInPlaceChangesNone) {
   EXPECT_EQ(listing(dir_), before);
 }
 
-TEST_F(ScreenSetTest, AFailureAfterTheFirstRenameNamesTheScreensThatChanged) {
+TEST_F(ScreenSetTest, AFailureAfterTheFirstRenameNamesTheScreensThatChangedOrPutsThemBack) {
   ScreenSet screens;
   addAll(screens);
   // Something takes the RIP screen's place after it was looked at: a folder, with a file in it
@@ -89,15 +89,26 @@ TEST_F(ScreenSetTest, AFailureAfterTheFirstRenameNamesTheScreensThatChanged) {
     FAIL() << "no failure";
   } catch (const Failure& failure) {
     const std::string cause = failure.what();
+#ifdef _WIN32
+    // The old screens were kept aside, and the two renamed go back.
+    EXPECT_EQ(failure.whatFailed(),
+              "cannot replace the RIP screen " + quoted(dir_.file("rip.rip")));
+#else
     const std::string changed = "; the MONO screen " + quoted(dir_.file("mono.asc")) +
                                 " and the ANSI screen " + quoted(dir_.file("ansi.ans")) +
                                 " show the new maxim already";
     ASSERT_GT(cause.size(), changed.size()) << cause;
     EXPECT_EQ(cause.substr(cause.size() - changed.size()), changed) << cause;
+#endif
   }
   const auto after = listing(dir_);
+#ifdef _WIN32
+  EXPECT_EQ(after.at("mono.asc"), "yesterday's mono.asc\r\n");
+  EXPECT_EQ(after.at("ansi.ans"), "yesterday's ansi.ans\r\n");
+#else
   EXPECT_EQ(after.at("mono.asc"), "today's MONO\r\n");
   EXPECT_EQ(after.at("ansi.ans"), "today's ANSI\r\n");
+#endif
   EXPECT_EQ(after.size(), 3u) << "a temporary file is left";
 }
 

@@ -29,4 +29,15 @@ inline std::string missingFileReason() {
 #endif
 }
 
+// What --check's advice says, in its parentheses, turns a UTF-8 file into the code page.
+inline std::string recodingAdviceText(int codePage) {
+#ifdef _WIN32
+  (void)codePage;
+  return "save the quotes as UTF-8 and run sagmax --import on them, or on a file saved as ANSI "
+         "sagmax --import --from WINDOWS-1252";
+#else
+  return "iconv -f UTF-8 -t CP" + std::to_string(codePage) + "//TRANSLIT";
+#endif
+}
+
 }  // namespace sagmax
