@@ -155,18 +155,18 @@ CASES = [
          f"sagmax.nfo: error: the RIP header is {len(HEADER) - 1} bytes, and this build expects"
          f" {len(HEADER)}; every run fails (wrong length)", 1),
     # What callers see of UTF-8 text, as the report's bytes read one for one.
-    # A file saved as UTF-16 is one error, said once, and one run cause.
+    # A file saved as UTF-16 is one error at its name, said once, and one run cause.
     Case("configuration saved as UTF-16",
          {"sagmax.cfg": config().decode("latin-1").encode("utf-16")},
-         "sagmax.cfg:1: error: 'sagmax.cfg' is saved as UTF-16 (Notepad's \"Unicode\"), which"
+         "sagmax.cfg: error: 'sagmax.cfg' is saved as UTF-16 (Notepad's \"Unicode\"), which"
          " sagmax does not read; save it again with the encoding ANSI or UTF-8; every run fails",
          1, "1 error, 0 warnings"),
     Case("entry file saved as UTF-16 without a mark",
          {"sagmax.dat": SAMPLE_ENTRIES
           .decode("latin-1").encode("utf-16-le")},
-         "sagmax.dat:1: error: 'sagmax.dat' is saved as UTF-16 (Notepad's \"Unicode\"), which"
-         " sagmax does not read; save it again with the encoding ANSI or UTF-8; every run fails,"
-         " and nothing in it is checked", 1, "1 error, 0 warnings"),
+         "sagmax.dat: error: 'sagmax.dat' is saved as UTF-16 (Notepad's \"Unicode\"), which"
+         " sagmax does not read; save it again with the encoding ANSI or UTF-8; every run fails",
+         1, "1 error, 0 warnings"),
     # Notepad's "UTF-8 with BOM" is named as what it is.
     Case("configuration with a UTF-8 byte-order mark",
          {"sagmax.cfg": b"\xef\xbb\xbf" + config()},
