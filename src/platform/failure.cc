@@ -35,7 +35,7 @@ Failure::Failure(std::string what, FailureCause cause)
 }
 
 Failure::Failure(std::string cause)
-    : std::runtime_error(cause), whatFailed_(std::move(cause)), reason_() {}
+    : std::runtime_error(cause), whatFailed_(cause), reason_(std::move(cause)) {}
 
 std::string quoted(const std::string& name) { return "'" + name + "'"; }
 

@@ -27,7 +27,8 @@ class Failure : public std::runtime_error {
   // A failure of the reading rules, whose reason is the cause's own text.
   Failure(std::string what, FailureCause cause);
   // A failure that the program found by its own check and that one text says in full, for
-  // example "another sagmax run in this directory has not finished"; its reason is empty.
+  // example "another sagmax run in this directory has not finished"; that text is its reason
+  // too, so a cause that names another thing and passes this one's reason on still says why.
   explicit Failure(std::string cause);
 
   // What failed, for example "cannot open sagmax.cfg".

@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/break_signal.h"
 #include "platform/failure.h"
+#include "platform/file.h"
 #include "platform/file_identity.h"
 #include "platform/file_replacement.h"
 #include "platform/path.h"
@@ -58,13 +60,25 @@ void syncFolder(const std::string& folder) {
   }
 }
 
+// Makes the temporary file as mkstemp does: a random name, created exclusively and never
+// through a link, drawn again while the name is taken.
+File createTemporary(const std::string& target, std::string& name) {
+  constexpr int kTries = 100;
+  for (int tried = 0;; ++tried) {
+    name = replacementCandidate(target);
+    const int descriptor =
+        ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (descriptor >= 0) return File(descriptor, name);
+    if (errno != EEXIST || tried + 1 == kTries) failWithErrno("cannot open " + quoted(name));
+  }
+}
+
 }  // namespace
 
 FileReplacement::FileReplacement(const std::string& name, Durability durability)
-    : durability_(durability),
-      target_(replacedFileOf(name)),
-      temporaryName_(target_ + kReplacementSuffix) {
-  file_ = createOwn(temporaryName_);
+    : durability_(durability), target_(replacedFileOf(name)) {
+  pollBreak();
+  file_ = createTemporary(target_, temporaryName_);
   // The owner first: giving a file away may take its set-id bits, which the mode then restores.
   struct stat old {};
   if (::stat(target_.c_str(), &old) != 0) return;

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "platform/break_signal.h"
 #include "platform/failure.h"
+#include "platform/file.h"
 #include "platform/file_replacement.h"
 #include "platform/system_error_win32.h"
 
@@ -27,11 +29,29 @@ std::string replacedFileOf(const std::string& name) {
   return std::string(path, length);
 }
 
+namespace {
+
+// Makes the temporary file as mkstemp does: a random name, created only where nothing is, and
+// drawn again while the name is taken.
+File createTemporary(const std::string& target, std::string& name) {
+  constexpr int kTries = 100;
+  for (int tried = 0;; ++tried) {
+    name = replacementCandidate(target);
+    const HANDLE handle = ::CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) return File(::HandleToLong(handle), name);
+    if (::GetLastError() != ERROR_FILE_EXISTS || tried + 1 == kTries) {
+      failWithLastError("cannot open " + quoted(name));
+    }
+  }
+}
+
+}  // namespace
+
 FileReplacement::FileReplacement(const std::string& name, Durability durability)
-    : durability_(durability),
-      target_(replacedFileOf(name)),
-      temporaryName_(target_ + kReplacementSuffix) {
-  file_ = createOwn(temporaryName_);
+    : durability_(durability), target_(replacedFileOf(name)) {
+  pollBreak();
+  file_ = createTemporary(target_, temporaryName_);
 }
 
 FileReplacement::~FileReplacement() {

@@ -103,18 +103,20 @@ TEST_F(ScreenSetTest, AFailureAfterTheFirstRenameNamesTheScreensThatChanged) {
 
 TEST_F(ScreenSetTest, AScreenWrittenInPlaceWaitsUntilTheOthersAreMadeWhole) {
   // The MONO screen has two names, so it is written where it stands; the ANSI screen's new
-  // file cannot be made, as in a folder this user may not write.
+  // file cannot be made, as in a folder gone since the screen was taken.
   std::filesystem::create_hard_link(dir_.file("mono.asc"), dir_.file("second-name.asc"));
-  std::filesystem::create_directory(dir_.file(std::string("ansi.ans") + kReplacementSuffix));
-  dir_.write(std::string("ansi.ans") + kReplacementSuffix + "/inside", "x");
-  const auto before = listing(dir_);
+  std::filesystem::create_directory(dir_.file("gone"));
   ScreenSet screens;
-  addAll(screens);
+  screens.add("MONO screen", dir_.file("mono.asc"), "today's MONO\r\n");
+  screens.add("ANSI screen", dir_.file("gone/ansi.ans"), "today's ANSI\r\n");
+  screens.add("RIP screen", dir_.file("rip.rip"), "today's RIP\r\n");
+  std::filesystem::remove(dir_.file("gone"));
+  const auto before = listing(dir_);
   try {
     screens.putInPlace();
     FAIL() << "no failure";
   } catch (const Failure& failure) {
-    EXPECT_EQ(failure.whatFailed(), "cannot open " + quoted(dir_.file("ansi.ans")));
+    EXPECT_EQ(failure.whatFailed(), "cannot open " + quoted(dir_.file("gone/ansi.ans")));
   }
   EXPECT_EQ(listing(dir_), before);
 }
