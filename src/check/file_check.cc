@@ -71,7 +71,10 @@ void checkEntryFile(const std::string& fileName, std::optional<std::int16_t> ent
 
 void checkFiles(CheckReport& report, const CheckedFiles& files) {
   const std::optional<std::int16_t> entryCount = checkConfig(files.config, report);
-  checkHeader(files.header, files.expectedHeaderLength, report);
+  RipScreenBuilder rip;
+  rip.headerName = files.header;
+  rip.expectedHeaderLength = files.expectedHeaderLength;
+  checkHeader(rip, report);
   checkBodyFile(report);
   checkEntryFile(files.entries, entryCount, report);
   checkLeftovers(files.config, files.entries, report);

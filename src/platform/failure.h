@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -50,6 +51,12 @@ std::string quoted(const std::string& name);
 // The failure of opening name when it is a pipe, a device, a socket or a directory rather than
 // a regular file: "'name' is not a regular file".
 Failure notRegularFile(const std::string& name);
+
+// A guard's verdict is the failure a run would meet there, or nothing; the run throws it, and
+// --check and --preview report it.
+inline void throwIf(const std::optional<Failure>& verdict) {
+  if (verdict) throw *verdict;
+}
 
 // Throws a Failure whose reason is the text of the current errno.
 [[noreturn]] void failWithErrno(const std::string& what);

@@ -121,7 +121,16 @@ std::string previewPage(const PreviewScreens& screens) {
   appendStyle(html);
   html += "\n</head>\n<body>\n";
   html += "<h1>The screens of entry <code>" + key + "</code></h1>\n";
-  html += "<p>As a run that picks this entry writes them, and as callers see them.</p>\n";
+  if (screens.runFailure.empty()) {
+    html += "<p>As a run that picks this entry writes them, and as callers see them.</p>\n";
+  } else {
+    html +=
+        "<p id=\"run-fails\"><strong>A run with these files fails and writes none of these "
+        "screens:</strong> <code>" +
+        escaped437(screens.runFailure) +
+        "</code></p>\n<p>Below, as a run that picks this entry would write them once that "
+        "is mended, and as callers would see them.</p>\n";
+  }
   html += "<h2>MONO screen: <code>" + escaped437(screens.monoPath) + "</code></h2>\n";
   appendScreen(html, "mono", screens.mono);
   html += "\n<h2>ANSI screen: <code>" + escaped437(screens.ansiPath) + "</code></h2>\n";

@@ -18,6 +18,9 @@ struct PreviewScreens {
   std::string monoPath;
   std::string ansiPath;
   std::string ripPath;
+  // The cause a run fails with on these files, before it writes a screen; empty when a run
+  // writes them.
+  std::string runFailure;
 };
 
 // One self-contained HTML page that shows the MONO and ANSI screens as an 80 x 25 text terminal

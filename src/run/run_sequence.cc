@@ -10,13 +10,13 @@
 #include "platform/clock.h"
 #include "platform/file.h"
 #include "platform/standard_streams.h"
-#include "session/run_lock.h"
 #include "screens/ansi_screen_writer.h"
 #include "screens/mono_screen_writer.h"
 #include "screens/rip_screen_builder.h"
 #include "screens/screen_destinations.h"
 #include "screens/screen_file.h"
 #include "screens/screen_set.h"
+#include "session/run_lock.h"
 
 namespace sagmax {
 namespace {
@@ -33,10 +33,10 @@ void runSteps(Terminal& terminal, OperatorConsole& console, File& runLock) {
   console.showBanner();
   const Config config = readConfig();
   const RipScreenBuilder rip;
-  checkScreenDestinations(config, rip);
-  rip.checkJoin(config);
+  throwIf(screenDestinationsFailure(config, rip));
+  throwIf(rip.joinFailure(config));
   runLock = takeRunLock(terminal, rip.headerName);
-  rip.checkHeader();
+  throwIf(rip.headerFailure());
   const std::string key = picker.pick(config.entryCount);
   const Entry entry = EntryFile{}.lookUp(key);
   ScreenSet screens;
