@@ -249,39 +249,39 @@ void checkConfigLines(std::string_view fileName, const Config& config, std::stri
   }
 }
 
-std::optional<std::int16_t> checkConfig(const std::string& fileName, CheckReport& report) {
-  // The lines as written, for showing line 6; the values come from readConfig() alone, so the
-  // check reads them exactly as a run does.
-  std::vector<std::string> lines;
-  // The line a run fails on, when the file opens and a line of it cannot be read whole.
-  std::uint64_t failedLine = 0;
+// Line 6 as written, to show a count written in another form; empty when the file no longer
+// reads as it did a moment ago.
+std::string sixthLine(const std::string& fileName) {
   try {
     TextLineReader reader(openRead(fileName));
-    try {
-      while (lines.size() < kConfigLines && !reader.atEnd()) lines.push_back(reader.readLine());
-    } catch (const Failure&) {
-      failedLine = lines.size() + 1;
+    std::string line;
+    for (std::size_t read = 0; read < kConfigLines && !reader.atEnd(); ++read) {
+      reader.readLine(line);
     }
     reader.close();
+    return line;
   } catch (const Failure&) {
-    // readConfig() below fails the same way and says why.
+    return {};
   }
-  try {
-    const Config config = readConfig(fileName);
-    checkConfigLines(fileName, config, lines.size() == kConfigLines ? lines.back() : "", report);
-    return config.entryCount;
-  } catch (const Failure& failure) {
-    if (lines.size() < kConfigLines && failure.cause() == FailureCause::kPastEnd) {
-      report.error({fileName}, "the file has " + counted(lines.size(), "line") +
-                                   ", and a run needs six; every run fails (" + failure.what() +
+}
+
+std::optional<std::int16_t> checkConfig(const std::string& fileName, CheckReport& report) {
+  // The values come from the run's own reading alone, so the check reads them exactly as a
+  // run does, and the reading says where it stopped.
+  const ConfigReading reading = readConfigFile(fileName);
+  if (const std::optional<Failure>& failure = reading.failure) {
+    if (reading.linesFound < kConfigLines && failure->cause() == FailureCause::kPastEnd) {
+      report.error({fileName}, "the file has " + counted(reading.linesFound, "line") +
+                                   ", and a run needs six; every run fails (" + failure->what() +
                                    ")");
     } else {
-      // Line 6 is read for its number alone, so a failure with six lines read is there.
-      report.error({fileName, lines.size() == kConfigLines ? kConfigLines : failedLine},
-                   std::string(failure.what()) + "; every run fails");
+      report.error({fileName, reading.failedLine},
+                   std::string(failure->what()) + "; every run fails");
     }
     return std::nullopt;
   }
+  checkConfigLines(fileName, reading.config, sixthLine(fileName), report);
+  return reading.config.entryCount;
 }
 
 void checkHeader(const RipScreenBuilder& rip, CheckReport& report) {

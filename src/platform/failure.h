@@ -20,8 +20,10 @@ enum class FailureCause {
   kOverflow,
 };
 
-// The program's one way of failing: what failed and why, caught in one place by each mode (the
-// run's main routine, which then takes the error exit, the check and the import).
+// The program's one way of failing: what failed and why, and always a cause to show. A mode
+// ends on it in one place: the run in its error exit, every other mode in the one wrapper of
+// main(), which prints the cause line. Elsewhere it is caught only to add to its cause, to put
+// things back as they were, or where a guard gives it as its verdict (see throwIf).
 class Failure : public std::runtime_error {
  public:
   Failure(std::string what, std::string reason);
