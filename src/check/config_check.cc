@@ -1,8 +1,6 @@
 #include "check/config_check.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <initializer_list>
 #include <string>
 #include <vector>
 

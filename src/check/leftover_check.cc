@@ -13,16 +13,18 @@
 namespace sagmax {
 namespace {
 
-// The names in folder that end as a temporary file's name does, as the folder is written
-// plus the name, in name order.
+// The regular files in folder whose names end as a temporary file's name does, as the folder
+// is written plus the name, in name order.
 std::vector<std::string> temporaryFilesIn(const std::string& folder) {
   std::vector<std::string> found;
   std::error_code error;
   for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
        it.increment(error)) {
     const std::string name = it->path().filename().string();
+    // The program makes only regular files there; a folder or a pipe is no leftover of it.
+    std::error_code notRegular;
     if (name.size() > std::string(kReplacementSuffix).size() &&
-        name.ends_with(kReplacementSuffix)) {
+        name.ends_with(kReplacementSuffix) && it->is_regular_file(notRegular)) {
       found.push_back(folder == "." ? name : it->path().string());
     }
   }

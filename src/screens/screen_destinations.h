@@ -59,12 +59,12 @@ std::optional<Failure> bodyFileFailure(const OwnFiles& own);
 std::optional<Failure> screenLineFailure(const ScreenLine& line, const FileIdentity& target,
                                          const OwnFiles& own);
 
-// Fails before any screen is written when a screen path of the configuration is empty, names a
-// part of a file, or leads to one of the program's own files: the MONO and ANSI paths to
+// The failure of a run, before any screen is written, when the body file is as above or a
+// screen path of the configuration is empty, names a part of a file, or leads to one of the program's own files: the MONO and ANSI paths to
 // sagmax.cfg, sagmax.dat, the header or the body file, the RIP destination to sagmax.cfg,
 // sagmax.dat or the header. Paths are compared by what they lead to, so another spelling, a
 // link, or on Windows a name the system stores otherwise is caught too, before the file
-// exists as well as after. Screens may name one file. The body file is checked as above.
+// exists as well as after. Screens may name one file. Nothing when all of them are fine.
 std::optional<Failure> screenDestinationsFailure(const Config& config, const RipScreenBuilder& rip);
 
 }  // namespace sagmax
