@@ -20,8 +20,6 @@ ConfigReading readConfigFile(const std::string& fileName) {
       reading.linesFound = reading.failedLine;
     }
     reading.failedLine = 6;
-    // The number may stand past blank lines, as a BASIC INPUT # finds it; a sixth line is
-    // there when anything is left after the fifth.
     if (!reader.atEnd()) reading.linesFound = 6;
     config.entryCount = reader.readNumber();
     reader.close();

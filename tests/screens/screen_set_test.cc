@@ -157,5 +157,44 @@ TEST_F(ScreenSetTest, AScreenThatCannotBePutInPlaceIsRefusedBeforeAnythingChange
   }
 }
 
+// The verdict that ScreenSet::add() throws, and that the check and the preview report: a
+// screen is refused only where putting it in place would fail.
+TEST_F(ScreenSetTest, TheStagingVerdictRefusesOnlyWhatCannotBePutInPlace) {
+  std::filesystem::create_directory(dir_.file("folder.asc"));
+  std::filesystem::create_directory(dir_.file(std::string("mono.asc") + kReplacementSuffix));
+#ifdef _WIN32
+  const std::string device = "NUL";
+#else
+  const std::string device = "/dev/null";
+#endif
+  const struct {
+    const char* name;
+    std::string path;
+    bool refused;
+  } cases[] = {
+      {"a screen that is there", dir_.file("mono.asc"), false},
+      {"a new screen", dir_.file("new.asc"), false},
+      {"a folder at the old temporary name", dir_.file("mono.asc"), false},
+      {"a device", device, false},
+      {"a folder at the screen's name", dir_.file("folder.asc"), true},
+      {"a missing folder on the way", dir_.file("missing/m.asc"), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<Failure> verdict = stagingFailure(c.path, identifyPath(c.path));
+    EXPECT_EQ(verdict.has_value(), c.refused);
+    if (verdict) {
+      // Always with a cause to show.
+      EXPECT_FALSE(verdict->reason().empty());
+    }
+    ScreenSet screens;
+    if (c.refused) {
+      EXPECT_THROW(screens.add("MONO screen", c.path, "x"), Failure);
+    } else {
+      EXPECT_NO_THROW(screens.add("MONO screen", c.path, "x"));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace sagmax
