@@ -139,6 +139,8 @@ class ClosedStandardOutput(ScratchTestCase):
     cause on standard error, never death by SIGPIPE."""
 
     MODES = [
+        # The run itself, through its terminal and its error exit.
+        (),
         ("--help",),
         ("--version",),
         ("--check",),
@@ -149,13 +151,14 @@ class ClosedStandardOutput(ScratchTestCase):
     def test_every_mode_names_the_failed_write(self):
         self.scratch.write("quote.txt", b"A maxim to import.\n")
         for arguments in self.MODES:
-            with self.subTest(" ".join(arguments)):
+            with self.subTest(" ".join(arguments) or "the run"):
                 reader, writer = os.pipe()
                 os.close(reader)
                 try:
                     done = run_program([*COMMAND, *arguments], cwd=self.scratch.path,
                                        stdin=subprocess.DEVNULL, stdout=writer,
-                                       stderr=subprocess.PIPE, timeout=60)
+                                       stderr=subprocess.PIPE, start_new_session=True,
+                                       timeout=60)
                 finally:
                     os.close(writer)
                 self.assertEqual(done.returncode, 1, done.stderr)
