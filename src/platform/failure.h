@@ -26,6 +26,7 @@ enum class FailureCause {
 // things back as they were, or where a guard gives it as its verdict (see throwIf).
 class Failure : public std::runtime_error {
  public:
+  // An empty reason makes this a failure of one text, what.
   Failure(std::string what, std::string reason);
   // A failure of the reading rules, whose reason is the cause's own text.
   Failure(std::string what, FailureCause cause);
