@@ -13,10 +13,8 @@ void checkBodyFile(CheckReport& report) {
   const RipScreenBuilder rip;
   const OwnFiles own = identifyOwnFiles(rip);
   const Place place{rip.bodyName};
-  try {
-    checkBodyFile(own);
-  } catch (const Failure& failure) {
-    report.error(place, std::string(failure.what()) + "; every run fails before writing a screen");
+  if (const std::optional<Failure> failure = bodyFileFailure(own)) {
+    report.error(place, std::string(failure->what()) + "; every run fails before writing a screen");
     return;
   }
   // Runs join the RIP screen in memory; a body file is only ever a leftover of an older

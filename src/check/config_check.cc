@@ -24,8 +24,6 @@ namespace sagmax {
 namespace {
 
 constexpr std::size_t kConfigLines = 6;
-// The copy command without its tail, "copy sagmax.nfo + ripscrn.dat".
-const std::size_t kMaxCopyTailLength = kMaxCopyCommandLength - copyCommandLine("").size();
 
 std::string targetProblem(ScreenTarget target, const std::string& path,
                           const FileIdentity& identity) {
@@ -51,43 +49,39 @@ std::string targetProblem(ScreenTarget target, const std::string& path,
   return {};
 }
 
+// A guard's verdict as a finding: the run's cause, and that every run fails on it.
+void reportRunFailure(Place place, const std::string& said, const Failure& failure,
+                      CheckReport& report) {
+  report.say(place, said);
+  report.error(place, std::string(failure.what()) + "; every run fails before writing a screen");
+}
+
 // Reports one screen's path: where it goes and whether a run can write it there, by the run's
-// own guard first. intro is what the report line says before the path's folder.
+// own guards. intro is what the report line says before the path's folder.
 void checkScreenPath(Place place, const ScreenLine& line, const FileIdentity& identity,
                      const OwnFiles& own, const std::string& intro, CheckReport& report) {
   const std::string what = line.screen;
-  try {
-    checkScreenLine(line, identity, own);
-  } catch (const Failure&) {
-    report.say(place, intro);
-    if (line.path.empty()) {
-      report.error(place, "no path for the " + what + "; every run fails writing it");
-    } else if (const OwnFile* file = ownFileAt(identity, line, own)) {
-      report.error(place, "the " + what + " would replace " + file->name +
-                              ", one of the program's own files");
-    } else {
-      report.error(place,
-                   "the path names an alternate data stream, a hidden part of a file and no file "
-                   "of its own; every run fails before writing a screen");
-    }
+  if (const std::optional<Failure> failure = screenLineFailure(line, identity, own)) {
+    reportRunFailure(place, intro, *failure, report);
     return;
   }
   const ScreenTarget target = probeScreenTarget(line.path, identity);
   const std::string folder = quotedText(screenFolder(line.path, identity));
   const std::string through = identity.link ? ", through a link that a run follows" : "";
-  if (target == ScreenTarget::kWritable && identity.exists() && identity.regular) {
-    // As a run does before it changes a screen: on Windows this is what finds a file that
-    // another program holds open without letting others write it.
-    try {
-      tryOpenForWriting(line.path);
-    } catch (const Failure& failure) {
-      report.say(place, intro);
-      report.error(place, "the system refuses to open " + quotedText(line.path) + " for writing (" +
-                              failure.reason() + "); every run fails writing the " + what);
-      return;
+  // Whether a run can put the screen there is the run's own verdict; the look at the path
+  // and its folder only words it.
+  if (const std::optional<Failure> failure = stagingFailure(line.path, identity)) {
+    std::string problem = targetProblem(target, line.path, identity);
+    if (problem.empty()) {
+      // On Windows, say, a file that another program holds open without letting others write.
+      problem = "the system refuses to open " + quotedText(line.path) + " for writing (" +
+                failure->reason() + ")";
     }
+    report.say(place, intro);
+    report.error(place, problem + "; every run fails writing the " + what);
+    return;
   }
-  if (target == ScreenTarget::kWritable) {
+  if (target != ScreenTarget::kNamedPipe) {
     // A file with more than one name is written where it stands, so its folder plays no part.
     const bool inPlace = identity.regular && writtenInPlace(identity);
     // A name Windows keeps for a device is that device in every folder, "\\.\" included.
@@ -117,15 +111,9 @@ void checkScreenPath(Place place, const ScreenLine& line, const FileIdentity& id
     }
     return;
   }
-  if (target == ScreenTarget::kNamedPipe) {
-    report.say(place, intro);
-    report.warning(place, quotedText(line.path) + " is a named pipe: a run fails writing the " +
-                              what + " at once unless something reads it");
-    return;
-  }
   report.say(place, intro);
-  report.error(
-      place, targetProblem(target, line.path, identity) + "; every run fails writing the " + what);
+  report.warning(place, quotedText(line.path) + " is a named pipe: a run fails writing the " +
+                            what + " at once unless something reads it");
 }
 
 // Windows drops the spaces and dots at the end of a file's name, so the run writes a file by
@@ -186,42 +174,31 @@ void checkLine(Place place, const ScreenTargets& targets, int number, const std:
   checkScreenPath(place, line, targets.identity(line), targets.own, intro, report);
 }
 
-void checkCopyTail(Place place, const std::string& tail, const ScreenTargets& targets,
+// Line 5 by the run's guards in the run's order: the RIP destination's own line first, then
+// the join.
+void checkCopyTail(Place place, const Config& config, const ScreenTargets& targets,
                    CheckReport& report) {
-  const std::string destination = copyDestination(tail);
-  const std::string said = "RIP copy tail " + quotedText(tail);
-  if (tail.size() > kMaxCopyTailLength) {
-    report.say(place, said);
-    report.error(place, "line 5 is " + counted(tail.size(), "character") + ", more than the " +
-                            std::to_string(kMaxCopyTailLength) +
-                            " the copy command has room for; every run fails joining the RIP "
-                            "screen");
-  } else if (destination.empty()) {
-    report.say(place, said);
-    report.error(place, "line 5 names no RIP screen; every run fails joining it");
-  } else if (tail.front() != ' ') {
-    report.say(place, said);
-    report.error(place, "line 5 does not begin with a space, so the path runs into " +
-                            RipScreenBuilder{}.bodyName +
-                            "; every run fails joining the RIP screen");
-  } else if (const ScreenLine* line = targets.line(5);
-             line != nullptr && sameFile(targets.identity(*line), targets.own.body.identity)) {
-    // A run takes whatever stands at the body file's name for an older version's leftover and
-    // removes it, so it refuses that name as the RIP screen before writing any screen. It
-    // compares by the same rule, so any spelling of it is caught.
-    report.say(place, said);
-    report.error(place, "line 5 names " + targets.own.body.name +
-                            ", the name of the RIP body file older versions left, as the RIP "
-                            "screen; every run fails joining the RIP screen (destination is " +
-                            quoted(targets.own.body.name) + ") before writing a screen");
-  } else {
-    checkLine(place, targets, 5, said + ": RIP screen " + quotedText(destination), report);
+  const std::string said = "RIP copy tail " + quotedText(config.ripCopyTail);
+  const std::string intro =
+      said + ": RIP screen " + quotedText(copyDestination(config.ripCopyTail));
+  const ScreenLine* line = targets.line(5);
+  if (line != nullptr) {
+    if (const std::optional<Failure> failure =
+            screenLineFailure(*line, targets.identity(*line), targets.own)) {
+      reportRunFailure(place, intro, *failure, report);
+      return;
+    }
   }
+  if (const std::optional<Failure> failure = RipScreenBuilder{}.joinFailure(config)) {
+    reportRunFailure(place, said, *failure, report);
+    return;
+  }
+  checkLine(place, targets, 5, intro, report);
 }
 
 // Two screens at one file: the later one written replaces the earlier, so one kind of caller
-// gets the other's screen. A run allows it, but it is seldom meant; the null device, where
-// unused screens go, takes any number.
+// gets the other's screen. A run allows it, but it is seldom meant; a device (the null device,
+// where unused screens go) takes every screen, as a run writes it.
 void checkSharedPaths(std::string_view fileName, const ScreenTargets& targets,
                       CheckReport& report) {
   const std::vector<ScreenLine>& lines = targets.lines;
@@ -229,7 +206,7 @@ void checkSharedPaths(std::string_view fileName, const ScreenTargets& targets,
   std::vector<std::pair<std::size_t, std::size_t>> lost;
   for (std::size_t earlier = 0; earlier < lines.size(); ++earlier) {
     const FileIdentity& target = targets.identities[earlier];
-    if (lines[earlier].path.empty() || target.nullDevice) continue;
+    if (lines[earlier].path.empty() || takesEveryScreen(target)) continue;
     for (std::size_t later = lines.size() - 1; later > earlier; --later) {
       if (lines[later].path.empty() || !sameFile(target, targets.identities[later])) continue;
       lost.emplace_back(later, earlier);
@@ -270,7 +247,7 @@ void checkConfigLines(std::string_view fileName, const Config& config, std::stri
   checkSpaces(line(3), "MONO screen", config.monoPath, report);
   checkLine(line(4), targets, 4, "ANSI screen " + quotedText(config.ansiPath), report);
   checkSpaces(line(4), "ANSI screen", config.ansiPath, report);
-  checkCopyTail(line(5), config.ripCopyTail, targets, report);
+  checkCopyTail(line(5), config, targets, report);
   if (targets.line(5)) {
     checkDroppedEnd(line(5), "RIP screen", copyDestination(config.ripCopyTail), report);
   }
@@ -291,85 +268,60 @@ void checkConfigLines(std::string_view fileName, const Config& config, std::stri
   }
 }
 
-std::optional<std::int16_t> checkConfig(const std::string& fileName, CheckReport& report) {
-  // The lines as written, for showing line 6; the values come from readConfig() alone, so the
-  // check reads them exactly as a run does.
-  std::vector<std::string> lines;
-  // The line a run fails on, when the file opens and a line of it cannot be read whole.
-  std::uint64_t failedLine = 0;
+// Line 6 as written, to show a count written in another form; empty when the file no longer
+// reads as it did a moment ago.
+std::string sixthLine(const std::string& fileName) {
   try {
     TextLineReader reader(openRead(fileName));
-    try {
-      while (lines.size() < kConfigLines && !reader.atEnd()) lines.push_back(reader.readLine());
-    } catch (const Failure& failure) {
-      if (failure.cause() == FailureCause::kOther) throw;
-      failedLine = lines.size() + 1;
+    std::string line;
+    for (std::size_t read = 0; read < kConfigLines && !reader.atEnd(); ++read) {
+      reader.readLine(line);
     }
     reader.close();
-  } catch (const Failure& failure) {
-    // The system failed to give the file (to open, read, look at or close it): a run may fail
-    // the same way, and nothing read says what the rest holds. readConfig() would say the same
-    // for a file that is not there, or not a file.
-    report.error({fileName}, std::string(failure.what()) + "; every run fails");
-    return std::nullopt;
+    return line;
+  } catch (const Failure&) {
+    return {};
   }
-  std::optional<Config> config;
-  try {
-    config = readConfig(fileName);
-  } catch (const Failure& failure) {
-    if (lines.size() < kConfigLines && failure.cause() == FailureCause::kPastEnd) {
-      report.error({fileName}, "the file has " + counted(lines.size(), "line") +
-                                   ", and a run needs six; every run fails (" + failure.what() +
+}
+
+std::optional<std::int16_t> checkConfig(const std::string& fileName, CheckReport& report) {
+  // The values come from the run's own reading alone, so the check reads them exactly as a
+  // run does, and the reading says where it stopped.
+  const ConfigReading reading = readConfigFile(fileName);
+  if (const std::optional<Failure>& failure = reading.failure) {
+    if (reading.linesFound < kConfigLines && failure->cause() == FailureCause::kPastEnd) {
+      report.error({fileName}, "the file has " + counted(reading.linesFound, "line") +
+                                   ", and a run needs six; every run fails (" + failure->what() +
                                    ")");
     } else {
-      // Line 6 is read for its number alone, so a failure with six lines read is there.
-      report.error({fileName, lines.size() == kConfigLines ? kConfigLines : failedLine},
-                   std::string(failure.what()) + "; every run fails");
+      // The system failed to give the file (to open, read or close it), or it is no text a run
+      // reads: that is the file's fault, not a line's.
+      const bool wholeFile = failure->cause() == FailureCause::kOther;
+      report.error(wholeFile ? Place{fileName} : Place{fileName, reading.failedLine},
+                   std::string(failure->what()) + "; every run fails");
     }
     return std::nullopt;
   }
   try {
-    checkConfigLines(fileName, *config, lines.size() == kConfigLines ? lines.back() : "", report);
+    checkConfigLines(fileName, reading.config, sixthLine(fileName), report);
   } catch (const Failure& failure) {
     // The configuration reads as a run reads it, but a look at a file it names failed.
     report.error({fileName}, std::string(failure.what()) + "; every run fails");
   }
-  return config->entryCount;
+  return reading.config.entryCount;
 }
 
-void checkHeader(const std::string& fileName, std::int64_t expectedLength, CheckReport& report) {
-  std::int64_t length = 0;
-  try {
-    File header = openRead(fileName);
-    length = header.length();
-    header.close();
-  } catch (const Failure& failure) {
-    // Only a file that is not there is missing; a failed look at it is an error of its own.
-    bool missing = false;
-    try {
-      missing = !inspectPath(fileName).exists;
-    } catch (const Failure& look) {
-      report.error({fileName}, std::string(look.what()) + "; every run fails");
-      return;
-    }
-    if (!missing) {
-      report.error({fileName}, std::string(failure.what()) + "; every run fails");
-    } else {
-      report.error({fileName},
-                   "the RIP header is missing; a run creates it empty, and then "
-                   "every run fails (wrong length)");
-    }
+void checkHeader(const RipScreenBuilder& rip, CheckReport& report) {
+  // A missing header is not made: the run fails on it, creating nothing.
+  if (const std::optional<Failure> failure = rip.headerFailure()) {
+    report.error({rip.headerName},
+                 std::string(failure->what()) + "; every run fails before writing a screen");
     return;
   }
-  if (length == expectedLength) {
-    report.say({fileName}, "RIP header of " + counted(static_cast<std::uint64_t>(length), "byte") +
-                               ", the length this build expects");
-    return;
-  }
-  report.error({fileName}, "the RIP header is " +
-                               counted(static_cast<std::uint64_t>(length), "byte") +
-                               ", and this build expects " + std::to_string(expectedLength) +
-                               "; every run fails (wrong length)");
+  report.say({rip.headerName},
+             "RIP header of " +
+                 counted(static_cast<std::uint64_t>(rip.expectedHeaderLength), "byte") +
+                 ", the length this build expects");
 }
 
 }  // namespace sagmax

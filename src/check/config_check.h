@@ -7,6 +7,7 @@
 
 #include "check/check_report.h"
 #include "input/config.h"
+#include "screens/rip_screen_builder.h"
 
 namespace sagmax {
 
@@ -20,7 +21,8 @@ std::optional<std::int16_t> checkConfig(const std::string& fileName, CheckReport
 void checkConfigLines(std::string_view fileName, const Config& config, std::string_view countLine,
                       CheckReport& report);
 
-// Reports the RIP header file's length against the one this build expects.
-void checkHeader(const std::string& fileName, std::int64_t expectedLength, CheckReport& report);
+// Reports the RIP header by the run's own guard: whether it can be read, and its length against
+// the one this build expects.
+void checkHeader(const RipScreenBuilder& rip, CheckReport& report);
 
 }  // namespace sagmax

@@ -80,13 +80,15 @@ void checkEntryFile(const std::string& fileName, std::optional<std::int16_t> ent
 
 void checkFiles(CheckReport& report, const CheckedFiles& files) {
   const std::optional<std::int16_t> entryCount = checkConfig(files.config, report);
-  checkHeader(files.header, files.expectedHeaderLength, report);
+  RipScreenBuilder rip;
+  rip.headerName = files.header;
+  rip.expectedHeaderLength = files.expectedHeaderLength;
+  checkHeader(rip, report);
   // A look at a file that the system fails is an error, never taken for what stands there.
-  const std::string bodyName = RipScreenBuilder{}.bodyName;
   try {
     checkBodyFile(report);
   } catch (const Failure& failure) {
-    report.error({bodyName}, std::string(failure.what()) + "; every run fails");
+    report.error({rip.bodyName}, std::string(failure.what()) + "; every run fails");
   }
   checkEntryFile(files.entries, entryCount, report);
   try {

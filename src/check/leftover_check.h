@@ -6,9 +6,9 @@
 
 namespace sagmax {
 
-// Reports a temporary file that an import cut short left beside the configuration or the
-// entry file (the name with kReplacementSuffix added), with the mend: import again, or remove
-// it. Runs never read it, so it is a warning.
+// Reports each temporary file (a name ending in kReplacementSuffix) in the folders of the
+// configuration and the entry file, which a run or an import that was killed left, with the
+// mend: import again, and remove it. Runs never read it, so it is a warning.
 void checkLeftovers(const std::string& configName, const std::string& entriesName,
                     CheckReport& report);
 

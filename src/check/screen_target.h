@@ -6,8 +6,9 @@
 
 namespace sagmax {
 
-// Whether a run could put a screen file at a path, judged without touching it: a new file is
-// made in the folder and renamed over the old one, except where a run writes in place.
+// What a path and its folder look like to a screen a run puts there, judged without touching
+// them: a new file is made in the folder and renamed over the old one, except where a run
+// writes in place. Whether a run can is stagingFailure()'s verdict; this words it for the check.
 enum class ScreenTarget {
   kWritable,
   kFolderMissing,

@@ -10,7 +10,6 @@
 #include "import/strfile_index.h"
 #include "input/config.h"
 #include "input/entry_file.h"
-#include "platform/break_signal.h"
 #include "platform/failure.h"
 #include "platform/file.h"
 #include "platform/file_replacement.h"
@@ -18,7 +17,6 @@
 #include "platform/standard_input.h"
 #include "platform/standard_streams.h"
 #include "platform/whole_file.h"
-#include "platform/write_signals.h"
 #include "session/run_lock.h"
 
 namespace sagmax {
@@ -102,9 +100,10 @@ void writeFiles(const MaximFile& existing, const ImportPlan& plan, bool countCha
 }
 
 // The import's steps, in order; the report is printed only once everything is written.
-ExitStatus importSteps(const ImportOptions& options) {
-  // Read once before the lock, so an import started in the wrong folder fails there without
-  // making the header that the lock is taken on; and again under the lock, as it now stands.
+void importSteps(const ImportOptions& options) {
+  // Read once before the lock, so an import started in the wrong folder fails on the
+  // configuration, the file it changes, rather than on the header that the lock is taken on;
+  // and again under the lock, as it now stands.
   readConfig();
   const File runLock = takeRunLock();
   const Config config = readConfig();
@@ -133,30 +132,14 @@ ExitStatus importSteps(const ImportOptions& options) {
     }
     throw Failure(done + ", but its report cannot be written to standard output");
   }
-  return ExitSuccess;
 }
-
-void reportCause(const std::string& cause) { writeStandardError("sagmax: " + cause + "\n"); }
 
 }  // namespace
 
-ExitStatus importMaxims(const ImportOptions& options) {
-  try {
-    installBreakHandler();
-    makeWriteLimitsErrors();
-    if (options.sources.empty())
-      throw Failure("--import needs a file to read, or - for standard input");
-    return importSteps(options);
-  } catch (const Failure& failure) {
-    reportCause(failure.what());
-    return ExitFailure;
-  } catch (const BreakRequested&) {
-    reportCause("interrupted; sagmax.dat and sagmax.cfg left as they were");
-    return ExitInterrupted;
-  } catch (const std::exception& error) {
-    reportCause("internal error: " + std::string(error.what()));
-    return ExitFailure;
-  }
+void importMaxims(const ImportOptions& options) {
+  if (options.sources.empty())
+    throw Failure("--import needs a file to read, or - for standard input");
+  importSteps(options);
 }
 
 }  // namespace sagmax

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "session/exit_status.h"
 #include "text/code_page.h"
 
 namespace sagmax {
@@ -24,9 +23,8 @@ struct ImportOptions {
 
 // Adds the quotes of the sources to sagmax.dat in the current directory, as numbered entries
 // in the board's code page, and makes line 6 of sagmax.cfg the new highest number; prints the
-// report on standard output and a cause on standard error. It holds the run lock throughout, and
-// either file is replaced whole or not at all. The status is ExitSuccess, ExitFailure with nothing
-// written, or ExitInterrupted after the break key, with nothing written either.
-ExitStatus importMaxims(const ImportOptions& options);
+// report on standard output. It holds the run lock throughout, and either file is replaced whole
+// or not at all: a failure, and the break key, leave both as they were.
+void importMaxims(const ImportOptions& options);
 
 }  // namespace sagmax

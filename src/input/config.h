@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "platform/failure.h"
 
 namespace sagmax {
 
@@ -24,7 +27,21 @@ struct Config {
   std::int16_t entryCount = 0;
 };
 
+// One reading of the configuration file, which says where it stopped when it failed.
+struct ConfigReading {
+  Config config;
+  // Why a run cannot read the file; nothing when it reads it whole.
+  std::optional<Failure> failure;
+  // The line the failure is on; 0 when the file did not open.
+  std::uint64_t failedLine = 0;
+  // How many lines the file was seen to have, up to six: fewer than six when it ends early.
+  std::uint64_t linesFound = 0;
+};
+
 // Reads the configuration file: five whole lines, then the entry count from the sixth.
+ConfigReading readConfigFile(const std::string& fileName = kConfigFileName);
+
+// The configuration, read as above; fails where that reading fails.
 Config readConfig(const std::string& fileName = kConfigFileName);
 
 }  // namespace sagmax

@@ -6,10 +6,12 @@
 
 namespace sagmax {
 
+// Without a reason the text of what failed says it all, as for a failure of one text: no cause
+// ever ends at a colon with nothing after it.
 Failure::Failure(std::string what, std::string reason)
-    : std::runtime_error(what + ": " + reason),
-      whatFailed_(std::move(what)),
-      reason_(std::move(reason)) {}
+    : std::runtime_error(reason.empty() ? what : what + ": " + reason),
+      whatFailed_(what),
+      reason_(reason.empty() ? std::move(what) : std::move(reason)) {}
 
 namespace {
 
@@ -35,7 +37,7 @@ Failure::Failure(std::string what, FailureCause cause)
 }
 
 Failure::Failure(std::string cause)
-    : std::runtime_error(cause), whatFailed_(std::move(cause)), reason_() {}
+    : std::runtime_error(cause), whatFailed_(cause), reason_(std::move(cause)) {}
 
 std::string quoted(const std::string& name) { return "'" + name + "'"; }
 

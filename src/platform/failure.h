@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -19,15 +20,19 @@ enum class FailureCause {
   kOverflow,
 };
 
-// The program's one way of failing: what failed and why, caught in one place by each mode (the
-// run's main routine, which then takes the error exit, the check and the import).
+// The program's one way of failing: what failed and why, and always a cause to show. A mode
+// ends on it in one place: the run in its error exit, every other mode in the one wrapper of
+// main(), which prints the cause line. Elsewhere it is caught only to add to its cause, to put
+// things back as they were, or where a guard gives it as its verdict (see throwIf).
 class Failure : public std::runtime_error {
  public:
+  // An empty reason makes this a failure of one text, what.
   Failure(std::string what, std::string reason);
   // A failure of the reading rules, whose reason is the cause's own text.
   Failure(std::string what, FailureCause cause);
   // A failure that the program found by its own check and that one text says in full, for
-  // example "another sagmax run in this directory has not finished"; its reason is empty.
+  // example "another sagmax run in this directory has not finished"; that text is its reason
+  // too, so a cause that names another thing and passes this one's reason on still says why.
   explicit Failure(std::string cause);
 
   // What failed, for example "cannot open sagmax.cfg".
@@ -49,6 +54,12 @@ std::string quoted(const std::string& name);
 // The failure of opening name when it is a pipe, a device, a socket or a directory rather than
 // a regular file: "'name' is not a regular file".
 Failure notRegularFile(const std::string& name);
+
+// A guard's verdict is the failure a run would meet there, or nothing; the run throws it, and
+// --check and --preview report it.
+inline void throwIf(const std::optional<Failure>& verdict) {
+  if (verdict) throw *verdict;
+}
 
 // Throws a Failure whose reason is the text of the current errno.
 [[noreturn]] void failWithErrno(const std::string& what);

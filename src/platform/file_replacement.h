@@ -20,8 +20,8 @@ class FileReplacement {
   enum class Durability { kOnDisk, kInCache };
 
   // Starts the replacement of name, which need not exist yet. The new contents go to a
-  // temporary file in the folder of the file name leads to; one left there by a replacement
-  // that was killed is emptied and used again.
+  // temporary file of a short random name, made anew in the folder of the file name leads to:
+  // nothing that stands there already is ever written or taken for the program's own.
   explicit FileReplacement(const std::string& name, Durability durability = Durability::kOnDisk);
   FileReplacement(const FileReplacement&) = delete;
   FileReplacement& operator=(const FileReplacement&) = delete;
@@ -73,9 +73,14 @@ class FileReplacement {
 // through it would make). Fails where a link cannot be followed.
 std::string replacedFileOf(const std::string& name);
 
-// The name of the temporary file beside target: the target's name with this added.
+// How every temporary file's name ends: it is a few random letters and digits with this added
+// ("k3x9q0ab.sagmax-tmp"), as short for a long name as for a short one, so any name that can be
+// written can be replaced.
 inline constexpr char kReplacementSuffix[] = ".sagmax-tmp";
-// The name of the old file's copy that keepOld() makes: the target's name with this added.
-inline constexpr char kKeptSuffix[] = ".sagmax-old";
+
+// A new candidate for the temporary file beside target: target's folder as written, then a
+// random name ending in kReplacementSuffix. Each system makes it exclusively, and draws another
+// when the name is taken.
+std::string replacementCandidate(const std::string& target);
 
 }  // namespace sagmax

@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/break_signal.h"
 #include "platform/failure.h"
+#include "platform/file.h"
 #include "platform/file_identity.h"
 #include "platform/file_replacement.h"
 #include "platform/path.h"
@@ -63,23 +65,26 @@ void syncFolder(const std::string& folder) {
   }
 }
 
+// Makes the temporary file as mkstemp does: a random name, created exclusively and never
+// through a link, drawn again while the name is taken.
+File createTemporary(const std::string& target, std::string& name) {
+  constexpr int kTries = 100;
+  for (int tried = 0;; ++tried) {
+    name = replacementCandidate(target);
+    const int descriptor =
+        ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (descriptor >= 0) return File(descriptor, name);
+    if (errno != EEXIST || tried + 1 == kTries) failWithErrno("cannot open " + quoted(name));
+  }
+}
+
 }  // namespace
 
 FileReplacement::FileReplacement(const std::string& name, Durability durability)
-    : durability_(durability),
-      target_(replacedFileOf(name)),
-      temporaryName_(target_ + kReplacementSuffix) {
-  try {
-    file_ = createOwn(temporaryName_);
-  } catch (const Failure&) {
-    // Made (or a killed run's taken over) and then failed: it is the program's own, and goes.
-    // Anything else at the name (a link, a folder, a pipe) was never opened, and stays.
-    struct stat status {};
-    if (::lstat(temporaryName_.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
-      ::unlink(temporaryName_.c_str());
-    }
-    throw;
-  }
+    : durability_(durability), target_(replacedFileOf(name)) {
+  pollBreak();
+  // Made exclusively, so a failure here leaves nothing of ours behind.
+  file_ = createTemporary(target_, temporaryName_);
   try {
     // A new file where none was keeps this user's permissions; a failed look at the old one
     // is no reason to drop its permissions.

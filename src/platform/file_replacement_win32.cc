@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/break_signal.h"
 #include "platform/failure.h"
+#include "platform/file.h"
 #include "platform/file_replacement.h"
 #include "platform/path.h"
 #include "platform/system_error_win32.h"
@@ -88,24 +90,28 @@ void replaceFile(const std::string& from, const std::string& to, DWORD flags) {
   }
 }
 
+// Makes the temporary file as mkstemp does: a random name, created only where nothing is, and
+// drawn again while the name is taken.
+File createTemporary(const std::string& target, std::string& name) {
+  constexpr int kTries = 100;
+  for (int tried = 0;; ++tried) {
+    name = replacementCandidate(target);
+    const HANDLE handle = ::CreateFileW(widePath(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                        nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) return File(::HandleToLong(handle), name);
+    if (::GetLastError() != ERROR_FILE_EXISTS || tried + 1 == kTries) {
+      failWithLastError("cannot open " + quoted(name));
+    }
+  }
+}
+
 }  // namespace
 
 FileReplacement::FileReplacement(const std::string& name, Durability durability)
-    : durability_(durability),
-      target_(replacedFileOf(name)),
-      temporaryName_(target_ + kReplacementSuffix) {
-  try {
-    file_ = createOwn(temporaryName_);
-  } catch (const Failure&) {
-    // Made (or a killed run's taken over) and then failed: it is the program's own, and goes.
-    // Anything else at the name (a link, a folder) was never opened, and stays.
-    const DWORD attributes = ::GetFileAttributesW(widePath(temporaryName_).c_str());
-    constexpr DWORD kNotAFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kNotAFile) == 0) {
-      ::DeleteFileW(widePath(temporaryName_).c_str());
-    }
-    throw;
-  }
+    : durability_(durability), target_(replacedFileOf(name)) {
+  pollBreak();
+  // Made only where nothing was, so a failure here leaves nothing of ours behind.
+  file_ = createTemporary(target_, temporaryName_);
 }
 
 FileReplacement::~FileReplacement() {
@@ -126,9 +132,8 @@ void FileReplacement::keepOld() {
   // A folder cannot be replaced at all: its rename fails, and it was never changed.
   const PathFacts old = inspectPath(target_);
   if (old.exists && !old.isFolder) {
-    const std::string keptName = target_ + kKeptSuffix;
-    File kept = createOwn(keptName);
-    keptName_ = keptName;
+    // Under a staged name of its own, which a run cut short leaves for --check to name.
+    File kept = createTemporary(target_, keptName_);
     File screen = openReadShared(target_);
     std::vector<char> buffer(1 << 16);
     while (const std::size_t got = screen.read(buffer.data(), buffer.size())) {

@@ -122,9 +122,20 @@ std::string previewPage(const PreviewScreens& screens) {
   appendStyle(html);
   html += "\n</head>\n<body>\n";
   html += "<h1>The screens of entry <code>" + key + "</code></h1>\n";
-  html += "<p>As a run that picks this entry writes them, and as callers see them";
-  html += page == CodePage::k437 ? "" : " in code page " + std::to_string(static_cast<int>(page));
-  html += ".</p>\n";
+  const std::string inCodePage =
+      page == CodePage::k437 ? "" : " in code page " + std::to_string(static_cast<int>(page));
+  if (screens.runFailure.empty()) {
+    html += "<p>As a run that picks this entry writes them, and as callers see them" + inCodePage +
+            ".</p>\n";
+  } else {
+    html +=
+        "<p id=\"run-fails\"><strong>A run with these files fails and writes none of these "
+        "screens:</strong> <code>" +
+        escaped(screens.runFailure, page) +
+        "</code></p>\n<p>Below, as a run that picks this entry would write them once that "
+        "is mended, and as callers would see them" +
+        inCodePage + ".</p>\n";
+  }
   html += "<h2>MONO screen: <code>" + escaped(screens.monoPath, page) + "</code></h2>\n";
   appendScreen(html, "mono", screens.mono, page);
   html += "\n<h2>ANSI screen: <code>" + escaped(screens.ansiPath, page) + "</code></h2>\n";

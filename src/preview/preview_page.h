@@ -22,6 +22,9 @@ struct PreviewScreens {
   std::string ripPath;
   // The code page the callers' terminals show the bytes in.
   CodePage codePage = CodePage::k437;
+  // The cause a run fails with on these files, before it writes a screen; empty when a run
+  // writes them.
+  std::string runFailure;
 };
 
 // One self-contained HTML page that shows the MONO and ANSI screens as an 80 x 25 text terminal

@@ -17,7 +17,9 @@
 #include "screens/ansi_screen_writer.h"
 #include "screens/mono_screen_writer.h"
 #include "screens/rip_screen_builder.h"
+#include "screens/screen_destinations.h"
 #include "screens/screen_file.h"
+#include "screens/screen_set.h"
 #include "text/number_item.h"
 
 namespace sagmax {
@@ -25,11 +27,6 @@ namespace {
 
 // Numbers past this one are held at it: no count reaches it, and it is still a number.
 constexpr long kPastEveryEntry = 99999;
-
-ExitStatus fail(const std::string& cause) {
-  writeStandardError("sagmax: " + cause + "\n");
-  return ExitFailure;
-}
 
 // The entry number N names: decimal digits, with a minus for the negative numbers a negative
 // entry count picks; a plus sign, spaces or a fraction make it no number, since no key line is
@@ -57,49 +54,65 @@ std::string keyToShow(std::optional<std::string_view> entryNumber, EntryPicker& 
   return entryKey(static_cast<float>(number));
 }
 
-PreviewScreens readScreens(std::optional<std::string_view> entryNumber, CodePage page) {
+// The failure a run meets with these files before it writes a screen, by the run's own guards
+// in the run's order; nothing when a run would write the screens.
+std::optional<Failure> runFailure(const Config& config, const RipScreenBuilder& rip) {
+  if (std::optional<Failure> failure = screenDestinationsFailure(config, rip)) return failure;
+  if (std::optional<Failure> failure = rip.joinFailure(config)) return failure;
+  if (std::optional<Failure> failure = rip.headerFailure()) return failure;
+  for (const ScreenLine& line : screenLines(config)) {
+    if (std::optional<Failure> failure = stagingFailure(line.path, identifyPath(line.path))) {
+      return failure;
+    }
+  }
+  return std::nullopt;
+}
+
+struct Preview {
+  PreviewScreens screens;
+  std::optional<Failure> runFailure;
+};
+
+Preview readScreens(std::optional<std::string_view> entryNumber, CodePage page) {
   // Seeded when a run would seed, at its start, so the entry without N is the one a run
   // started now shows.
   EntryPicker picker;
   picker.seedFromClock(localTimeOfDay());
   const Config config = readConfig();
   const RipScreenBuilder rip;
-  rip.checkHeader();
+  Preview preview{{}, runFailure(config, rip)};
   const std::string key = keyToShow(entryNumber, picker, config);
   const Entry entry = EntryFile{}.lookUp(key);
-  PreviewScreens screens;
+  PreviewScreens& screens = preview.screens;
   screens.entryKey = key;
   screens.mono = screenText(monoScreenLines(config, entry));
   screens.ansi = screenText(ansiScreenLines(config, entry));
-  screens.rip = rip.screen(entry);
+  // Without a header that a run can read, the RIP screen is its body alone.
+  screens.rip = rip.headerFailure() ? screenText(ripBodyLines(entry)) : rip.screen(entry);
   screens.monoPath = config.monoPath;
   screens.ansiPath = config.ansiPath;
   screens.ripPath = copyDestination(config.ripCopyTail);
   screens.codePage = page;
-  return screens;
+  if (preview.runFailure) screens.runFailure = preview.runFailure->what();
+  return preview;
 }
 
 }  // namespace
 
-ExitStatus previewScreens(std::optional<std::string_view> entryNumber, CodePage codePage) {
+void previewScreens(std::optional<std::string_view> entryNumber, CodePage codePage) {
   if (entryNumber && !entryNumberOf(*entryNumber)) {
-    return fail("--preview wants an entry number, not " + quoted(std::string(*entryNumber)));
+    throw Failure("--preview wants an entry number, not " + quoted(std::string(*entryNumber)));
   }
   if (standardOutputIsTerminal()) {
-    return fail(
+    throw Failure(
         "the preview is an HTML page for a browser; send it to a file, for example\n"
         "  sagmax --preview 42 > preview.html");
   }
-  std::string page;
-  try {
-    page = previewPage(readScreens(entryNumber, codePage));
-  } catch (const Failure& failure) {
-    return fail(failure.what());
-  } catch (const std::exception& error) {
-    return fail("internal error: " + std::string(error.what()));
+  const Preview preview = readScreens(entryNumber, codePage);
+  if (!writeStandardOutput(previewPage(preview.screens))) {
+    throw Failure("cannot write to standard output");
   }
-  if (!writeStandardOutput(page)) return fail("cannot write to standard output");
-  return ExitSuccess;
+  throwIf(preview.runFailure);
 }
 
 }  // namespace sagmax

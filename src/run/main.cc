@@ -1,5 +1,6 @@
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,10 +9,13 @@
 #include "check/check_report.h"
 #include "check/file_check.h"
 #include "import/import_run.h"
+#include "platform/break_signal.h"
+#include "platform/failure.h"
 #include "platform/program_arguments.h"
 #include "platform/standard_streams.h"
 #include "platform/terminal.h"
 #include "platform/usage_ending.h"
+#include "platform/write_signals.h"
 #include "preview/preview_run.h"
 #include "run/run_sequence.h"
 #include "text/code_page.h"
@@ -53,12 +57,44 @@ constexpr std::string_view kUsage =
 
 constexpr std::string_view kVersion = "sagmax " SAGMAX_VERSION "\n";
 
+[[noreturn]] void failToWriteStandardOutput() {
+  throw sagmax::Failure("cannot write to standard output");
+}
+
+// Runs one mode other than the run itself, which has its console and its error exit. The break
+// key only sets a flag that the mode polls, and a write to a closed pipe or past a file-size
+// limit fails with the system's reason instead of ending the program; what the mode throws is
+// one cause line on standard error. interrupted is that line after the break key.
+int runMode(std::string_view interrupted, const std::function<sagmax::ExitStatus()>& mode) {
+  auto reportCause = [](std::string_view cause) {
+    sagmax::writeStandardError("sagmax: " + std::string(cause) + "\n");
+  };
+  try {
+    sagmax::installBreakHandler();
+    sagmax::makeWriteLimitsErrors();
+    return mode();
+  } catch (const sagmax::Failure& failure) {
+    reportCause(failure.what());
+    return sagmax::ExitFailure;
+  } catch (const sagmax::BreakRequested&) {
+    reportCause(interrupted);
+    return sagmax::ExitInterrupted;
+  } catch (const std::exception& error) {
+    // Running out of memory, say.
+    reportCause("internal error: " + std::string(error.what()));
+    return sagmax::ExitFailure;
+  }
+}
+
+constexpr std::string_view kInterrupted = "interrupted";
+
 // Writes an answer to --help or --version; a failed write (a full disk, a closed pipe) is an
 // error like any other.
 int answer(std::string_view text) {
-  if (sagmax::writeStandardOutput(text)) return sagmax::ExitSuccess;
-  sagmax::writeStandardError("sagmax: cannot write to standard output\n");
-  return sagmax::ExitFailure;
+  return runMode(kInterrupted, [&] {
+    if (!sagmax::writeStandardOutput(text)) failToWriteStandardOutput();
+    return sagmax::ExitSuccess;
+  });
 }
 
 // The board's code page from "--code-page N" (or "--code-page=N") at argv[i], which is moved
@@ -83,19 +119,18 @@ CodePageOption codePageOption(int argc, char** argv, int& i) {
   return {true, sagmax::codePageNamed(number)};
 }
 
-int badCodePage() {
-  sagmax::writeStandardError("sagmax: --code-page takes 437, 850, 852, 865 or 866\n");
-  return sagmax::ExitFailure;
+[[noreturn]] void badCodePage() {
+  throw sagmax::Failure("--code-page takes 437, 850, 852, 865 or 866");
 }
 
 // Prints the report of sagmax --check as it comes, a buffer at a time, so a huge entry file's
 // findings need no memory; the status says whether any error was found. --code-page N shows
 // lines as that code page's callers see them.
-int check(int argc, char** argv) {
+sagmax::ExitStatus check(int argc, char** argv) {
   std::optional<sagmax::CodePage> callersCodePage;
   for (int i = 1; i < argc; ++i) {
     if (const CodePageOption option = codePageOption(argc, argv, i); option.given) {
-      if (!option.page) return badCodePage();
+      if (!option.page) badCodePage();
       callersCodePage = option.page;
     }
   }
@@ -111,30 +146,27 @@ int check(int argc, char** argv) {
     if (pending.size() >= kFlushAt) flush();
   });
   if (callersCodePage) report.setCallersCodePage(*callersCodePage);
+  // Every failure to read a file is a finding; what is thrown is running out of memory, say,
+  // after the findings so far.
   try {
     sagmax::checkFiles(report);
-  } catch (const std::exception& error) {
-    // Every failure to read a file is a finding; this is running out of memory, say.
+  } catch (...) {
     flush();
-    sagmax::writeStandardError("sagmax: internal error: " + std::string(error.what()) + "\n");
-    return sagmax::ExitFailure;
+    throw;
   }
   flush();
-  if (!written) {
-    sagmax::writeStandardError("sagmax: cannot write to standard output\n");
-    return sagmax::ExitFailure;
-  }
+  if (!written) failToWriteStandardOutput();
   return report.errors() == 0 ? sagmax::ExitSuccess : sagmax::ExitFailure;
 }
 
 // sagmax --import: every argument but the import's own options names a source.
-int import(int argc, char** argv) {
+sagmax::ExitStatus import(int argc, char** argv) {
   sagmax::ImportOptions options;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == "--import") continue;
     if (const CodePageOption option = codePageOption(argc, argv, i); option.given) {
-      if (!option.page) return badCodePage();
+      if (!option.page) badCodePage();
       options.codePage = *option.page;
     } else if (argument == "--dry-run") {
       options.dryRun = true;
@@ -146,23 +178,25 @@ int import(int argc, char** argv) {
       options.sources.emplace_back(argument);
     }
   }
-  return sagmax::importMaxims(options);
+  sagmax::importMaxims(options);
+  return sagmax::ExitSuccess;
 }
 
 // sagmax --preview [N] [--code-page N]: the entry number is the first argument after --preview
 // that is not the code page.
-int preview(int argc, char** argv, int at) {
+sagmax::ExitStatus preview(int argc, char** argv, int at) {
   sagmax::CodePage page = sagmax::CodePage::k437;
   std::optional<std::string_view> entryNumber;
   for (int i = 1; i < argc; ++i) {
     if (const CodePageOption option = codePageOption(argc, argv, i); option.given) {
-      if (!option.page) return badCodePage();
+      if (!option.page) badCodePage();
       page = *option.page;
     } else if (i > at && !entryNumber) {
       entryNumber = argv[i];
     }
   }
-  return sagmax::previewScreens(entryNumber, page);
+  sagmax::previewScreens(entryNumber, page);
+  return sagmax::ExitSuccess;
 }
 
 }  // namespace
@@ -179,9 +213,16 @@ int main(int argc, char** given) {
   sagmax::ProgramArguments arguments(argc, given);
   char** const argv = arguments.values();
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--check") == 0) return check(argc, argv);
-    if (std::strcmp(argv[i], "--import") == 0) return import(argc, argv);
-    if (std::strcmp(argv[i], "--preview") == 0) return preview(argc, argv, i);
+    if (std::strcmp(argv[i], "--check") == 0) {
+      return runMode(kInterrupted, [&] { return check(argc, argv); });
+    }
+    if (std::strcmp(argv[i], "--import") == 0) {
+      return runMode("interrupted; sagmax.dat and sagmax.cfg left as they were",
+                     [&] { return import(argc, argv); });
+    }
+    if (std::strcmp(argv[i], "--preview") == 0) {
+      return runMode(kInterrupted, [&] { return preview(argc, argv, i); });
+    }
     if (std::strcmp(argv[i], "--help") == 0) {
       return answer(std::string(kUsage).append(sagmax::usageEnding()));
     }

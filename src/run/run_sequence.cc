@@ -34,10 +34,10 @@ void runSteps(Terminal& terminal, OperatorConsole& console, File& runLock) {
   console.showBanner();
   const Config config = readConfig();
   const RipScreenBuilder rip;
-  checkScreenDestinations(config, rip);
-  rip.checkJoin(config);
+  throwIf(screenDestinationsFailure(config, rip));
+  throwIf(rip.joinFailure(config));
   runLock = takeRunLock(terminal, rip.headerName);
-  rip.checkHeader();
+  throwIf(rip.headerFailure());
   const std::string key = picker.pick(config.entryCount);
   const Entry entry = EntryFile{}.lookUp(key);
   ScreenSet screens;

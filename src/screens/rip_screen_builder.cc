@@ -11,23 +11,29 @@
 namespace sagmax {
 namespace {
 
-[[noreturn]] void failJoin(const std::string& reason) {
-  throw Failure("cannot join the RIP screen", reason);
+Failure joinFailed(const std::string& reason) {
+  return Failure("cannot join the RIP screen", reason);
 }
 
 }  // namespace
 
-void RipScreenBuilder::checkHeader() const {
+std::optional<Failure> RipScreenBuilder::headerFailure() const {
   // Opened for reading only, as the join reads it: a header that may be written but not read
-  // (mode 0200) fails here, and a missing one is not made.
-  File header = openRead(headerName);
-  const std::int64_t length = header.length();
-  if (length != expectedHeaderLength) {
-    throw Failure(quoted(headerName) + " is " + std::to_string(length) + " bytes, expected " +
-                      std::to_string(expectedHeaderLength),
-                  "wrong length");
+  // (mode 0200) fails here, and a missing one is not made. Every failure to open or measure it
+  // is the verdict itself, so a break goes on past it.
+  try {
+    File header = openRead(headerName);
+    const std::int64_t length = header.length();
+    header.close();
+    if (length != expectedHeaderLength) {
+      return Failure(quoted(headerName) + " is " + std::to_string(length) + " bytes, expected " +
+                         std::to_string(expectedHeaderLength),
+                     "wrong length");
+    }
+  } catch (const Failure& failure) {
+    return failure;
   }
-  header.close();
+  return std::nullopt;
 }
 
 std::string RipScreenBuilder::screen(const Entry& entry) const {
@@ -35,23 +41,28 @@ std::string RipScreenBuilder::screen(const Entry& entry) const {
   return readWholeFile(headerName) + screenText(ripBodyLines(entry));
 }
 
-void RipScreenBuilder::checkJoin(const Config& config) const {
+std::optional<Failure> RipScreenBuilder::joinFailure(const Config& config) const {
   // The join copies the bytes itself rather than handing the command line to a command
   // interpreter: the tail comes from a file and must never be run as a command. The command
   // line is still formed, because its length limit belongs to the configuration's meaning.
   if (copyCommandLine(config.ripCopyTail).size() > kMaxCopyCommandLength) {
-    failJoin("copy command longer than " + std::to_string(kMaxCopyCommandLength) + " characters");
+    return joinFailed("copy command longer than " + std::to_string(kMaxCopyCommandLength) +
+                      " characters");
   }
   const std::string& tail = config.ripCopyTail;
   const std::string destination = copyDestination(tail);
   // A copy without a destination would append into the first source, the header.
-  if (destination.empty()) failJoin("copy command names no destination");
+  if (destination.empty()) return joinFailed("copy command names no destination");
   // Without its leading space the tail runs into the body's name and names no destination.
-  if (tail.front() != ' ') failJoin("destination runs into " + quoted(bodyName));
+  if (tail.front() != ' ') return joinFailed("destination runs into " + quoted(bodyName));
   // The destination is read from and written to by one join, so it must not be a source.
   const FileIdentity target = identifyPath(destination);
-  if (sameFile(target, identifyPath(headerName))) failJoin("destination is " + quoted(headerName));
-  if (sameFile(target, identifyPath(bodyName))) failJoin("destination is " + quoted(bodyName));
+  if (sameFile(target, identifyPath(headerName))) {
+    return joinFailed("destination is " + quoted(headerName));
+  }
+  if (sameFile(target, identifyPath(bodyName)))
+    return joinFailed("destination is " + quoted(bodyName));
+  return std::nullopt;
 }
 
 void RipScreenBuilder::removeBody() const { remove(bodyName); }

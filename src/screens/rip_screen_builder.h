@@ -2,11 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "input/config.h"
 #include "input/entry.h"
+#include "platform/failure.h"
 #include "session/run_lock.h"
 
 namespace sagmax {
@@ -27,13 +29,14 @@ struct RipScreenBuilder {
   // The length the header file must have.
   std::int64_t expectedHeaderLength = kExpectedHeaderLength;
 
-  // Fails unless the header file is exactly expectedHeaderLength bytes and may be read. A
-  // missing header fails and stays missing.
-  void checkHeader() const;
-  // Fails when the join could not put the RIP screen where config.ripCopyTail says: a copy
-  // command over its length limit, no destination, a destination that runs into the body's
-  // name, or one that is the header or the body file. Nothing is written before this passes.
-  void checkJoin(const Config& config) const;
+  // The failure of a run unless the header file is exactly expectedHeaderLength bytes and may
+  // be read; nothing when it is. A missing header fails and stays missing.
+  std::optional<Failure> headerFailure() const;
+  // The failure of a run when the join could not put the RIP screen where config.ripCopyTail
+  // says: a copy command over its length limit, no destination, a destination that runs into
+  // the body's name, or one that is the header or the body file. Nothing is written before a
+  // run has asked this.
+  std::optional<Failure> joinFailure(const Config& config) const;
   // The RIP screen for entry: the header's bytes, then the body's.
   std::string screen(const Entry& entry) const;
   // Deletes the body file.

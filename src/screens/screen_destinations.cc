@@ -39,40 +39,46 @@ const OwnFile* ownFileAt(const FileIdentity& target, const ScreenLine& line, con
   return nullptr;
 }
 
-void checkBodyFile(const OwnFiles& own) {
+std::optional<Failure> bodyFileFailure(const OwnFiles& own) {
   const OwnFile& body = own.body;
   if (isLinkOrSpecial(body.identity)) {
-    throw Failure(quoted(body.name) + " is a symbolic link or not a regular file");
+    return Failure(quoted(body.name) + " is a symbolic link or not a regular file");
   }
   // A hard link (or, where links cannot be told from files, any link) at the body file's name
-  // would have writing the body empty the file it shares.
-  if (!body.identity.exists()) return;
+  // would have taking the leftover over empty the file it shares.
+  if (!body.identity.exists()) return std::nullopt;
   for (const OwnFile* file : {&own.config, &own.entries, &own.header}) {
     if (sameFile(body.identity, file->identity)) {
-      throw Failure(quoted(body.name) + " is sagmax's own " + quoted(file->name) +
-                    " under another name");
+      return Failure(quoted(body.name) + " is sagmax's own " + quoted(file->name) +
+                     " under another name");
     }
   }
+  return std::nullopt;
 }
 
-void checkScreenLine(const ScreenLine& line, const FileIdentity& target, const OwnFiles& own) {
-  if (line.path.empty()) throw Failure(placeOf(line) + " is empty");
+std::optional<Failure> screenLineFailure(const ScreenLine& line, const FileIdentity& target,
+                                         const OwnFiles& own) {
+  if (line.path.empty()) return Failure(placeOf(line) + " is empty");
   // Writing "name:stream" would put the screen inside the file called name, where no caller
   // sees it; on sagmax.dat it would hide there for good.
   if (namesDataStream(line.path)) {
-    throw Failure(placeOf(line) + " names an alternate data stream, a hidden part of a file");
+    return Failure(placeOf(line) + " names an alternate data stream, a hidden part of a file");
   }
   if (const OwnFile* file = ownFileAt(target, line, own)) {
-    throw Failure(placeOf(line) + " leads to sagmax's own " + quoted(file->name));
+    return Failure(placeOf(line) + " leads to sagmax's own " + quoted(file->name));
   }
+  return std::nullopt;
 }
 
-void checkScreenDestinations(const Config& config, const RipScreenBuilder& rip) {
+std::optional<Failure> screenDestinationsFailure(const Config& config,
+                                                 const RipScreenBuilder& rip) {
   const OwnFiles own = identifyOwnFiles(rip);
-  checkBodyFile(own);
+  if (std::optional<Failure> failure = bodyFileFailure(own)) return failure;
   for (const ScreenLine& line : screenLines(config)) {
-    checkScreenLine(line, line.path.empty() ? FileIdentity{} : identifyPath(line.path), own);
+    const FileIdentity target = line.path.empty() ? FileIdentity{} : identifyPath(line.path);
+    if (std::optional<Failure> failure = screenLineFailure(line, target, own)) return failure;
   }
+  return std::nullopt;
 }
 
 }  // namespace sagmax

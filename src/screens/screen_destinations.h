@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "input/config.h"
+#include "platform/failure.h"
 #include "platform/file_identity.h"
 #include "screens/rip_screen_builder.h"
 
@@ -47,20 +49,22 @@ std::vector<ScreenLine> screenLines(const Config& config);
 // The own file that a screen written at target would replace, or nullptr.
 const OwnFile* ownFileAt(const FileIdentity& target, const ScreenLine& line, const OwnFiles& own);
 
-// Fails when something at the body file's name would be followed or harmed by writing the
-// body: a symbolic link, anything but a regular file, or another of the program's files under
-// this name (a hard link).
-void checkBodyFile(const OwnFiles& own);
+// The failure of a run when something at the body file's name would be followed or harmed by
+// removing it: a symbolic link, anything but a regular file, or another of the program's files
+// under this name (a hard link). Nothing when the body file is fine or missing.
+std::optional<Failure> bodyFileFailure(const OwnFiles& own);
 
-// Fails when one screen line is empty, names a part of a file, or leads to an own file.
-void checkScreenLine(const ScreenLine& line, const FileIdentity& target, const OwnFiles& own);
+// The failure of a run when one screen line is empty, names a part of a file, or leads to an
+// own file; nothing otherwise.
+std::optional<Failure> screenLineFailure(const ScreenLine& line, const FileIdentity& target,
+                                         const OwnFiles& own);
 
-// Fails before any screen is written when a screen path of the configuration is empty, names a
-// part of a file, or leads to one of the program's own files: the MONO and ANSI paths to
+// The failure of a run, before any screen is written, when the body file is as above or a
+// screen path of the configuration is empty, names a part of a file, or leads to one of the program's own files: the MONO and ANSI paths to
 // sagmax.cfg, sagmax.dat, the header or the body file, the RIP destination to sagmax.cfg,
 // sagmax.dat or the header. Paths are compared by what they lead to, so another spelling, a
 // link, or on Windows a name the system stores otherwise is caught too, before the file
-// exists as well as after. Screens may name one file. The body file is checked as above.
-void checkScreenDestinations(const Config& config, const RipScreenBuilder& rip);
+// exists as well as after. Screens may name one file. Nothing when all of them are fine.
+std::optional<Failure> screenDestinationsFailure(const Config& config, const RipScreenBuilder& rip);
 
 }  // namespace sagmax

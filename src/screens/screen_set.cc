@@ -7,6 +7,7 @@
 #include "platform/failure.h"
 #include "platform/file.h"
 #include "platform/file_replacement.h"
+#include "platform/path.h"
 
 namespace sagmax {
 namespace {
@@ -21,10 +22,14 @@ std::string listOf(const std::vector<std::string>& names) {
   return text;
 }
 
-// A device or a pipe: there is no file to replace.
-bool isDevice(const FileIdentity& identity) {
+}  // namespace
+
+bool takesEveryScreen(const FileIdentity& identity) {
+  // There is no file to replace.
   return identity.exists() && !identity.regular && !identity.folder;
 }
+
+namespace {
 
 // Undoes the first count replacements, last first; true when each was put back, so that the
 // set is as it was. False where the old screens were not kept aside.
@@ -37,17 +42,37 @@ bool putBack(const std::vector<std::unique_ptr<FileReplacement>>& replacements, 
 }  // namespace
 
 bool writtenInPlace(const FileIdentity& identity) {
-  return isDevice(identity) || (identity.regular && identity.hardLinks > 1);
+  return takesEveryScreen(identity) || (identity.regular && identity.hardLinks > 1);
+}
+
+std::optional<Failure> stagingFailure(const std::string& path, const FileIdentity& identity) {
+  const std::string what = "cannot open " + quoted(path);
+  // A folder on the way that is missing, say: nothing could be made there.
+  if (!identity.known()) return Failure(what, identity.reason);
+  // A device is not opened before its turn.
+  if (takesEveryScreen(identity)) return std::nullopt;
+  try {
+    // A rename would replace a file that this user may not write; so the screen is opened for
+    // writing first, as writing it in place would.
+    if (identity.exists()) tryOpenForWriting(path);
+    if (writtenInPlace(identity)) return std::nullopt;
+    const std::string folder = directoryOf(replacedFileOf(path));
+    if (!inspectPath(folder).writable) {
+      return Failure(what, "the folder " + quoted(folder) + " is not writable");
+    }
+  } catch (const Failure& failure) {
+    return failure;
+  }
+  return std::nullopt;
 }
 
 void ScreenSet::add(const std::string& what, const std::string& path, std::string_view contents) {
   const FileIdentity identity = identifyPath(path);
-  // A folder on the way that is missing, say: nothing could be made there.
-  if (!identity.known()) throw Failure("cannot open " + quoted(path), identity.reason);
+  if (std::optional<Failure> failure = stagingFailure(path, identity)) throw *failure;
   // A device may take every screen, one after another, as it always has; a file shows the
   // last one only, and two replacements of one file would share one temporary file.
   std::string name = path;
-  if (!isDevice(identity)) {
+  if (!takesEveryScreen(identity)) {
     // The file keeps the name that the first screen of it gave (Windows stores a new file by
     // the letter case it is made with).
     const auto earlier = std::find_if(screens_.begin(), screens_.end(), [&](const Screen& screen) {
@@ -58,9 +83,6 @@ void ScreenSet::add(const std::string& what, const std::string& path, std::strin
       screens_.erase(earlier);
     }
   }
-  // A rename would replace a file that this user may not write; so the screen is opened for
-  // writing first, as writing it in place would. A device is not opened before its turn.
-  if (identity.exists() && !isDevice(identity)) tryOpenForWriting(name);
   screens_.push_back({what, name, identity, std::string(contents)});
 }
 
@@ -88,7 +110,7 @@ void ScreenSet::putInPlace() {
   try {
     // A device may wait (a printer, a pipe), so it is written before the signals are held.
     for (const Screen& screen : screens_) {
-      if (isDevice(screen.identity)) writeInPlace(screen);
+      if (takesEveryScreen(screen.identity)) writeInPlace(screen);
     }
     // From the first temporary file to the last rename nothing waits on anything outside the
     // program, so a signal to end it can wait that long: it never leaves a temporary file
@@ -123,7 +145,8 @@ void ScreenSet::putInPlace() {
     // A file with other names is written where it stands only once every new file is whole,
     // so that a screen which cannot be made leaves it as it was too.
     for (const Screen& screen : screens_) {
-      if (writtenInPlace(screen.identity) && !isDevice(screen.identity)) writeInPlace(screen);
+      if (writtenInPlace(screen.identity) && !takesEveryScreen(screen.identity))
+        writeInPlace(screen);
     }
     std::size_t next = 0;
     for (const Screen& screen : screens_) {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/failure.h"
 #include "platform/file_identity.h"
 
 namespace sagmax {
@@ -21,9 +23,7 @@ class ScreenSet {
  public:
   // Takes one screen; what names it in causes ("MONO screen"). A screen of the same file as
   // one taken before takes its place, as writing the two one after the other would. Fails,
-  // changing nothing, where the screen could not be put in place: a folder on its way missing,
-  // a folder at its name, a file this user may not write (a read-only screen stays as it is),
-  // or on Windows a file another program holds open.
+  // changing nothing, with stagingFailure().
   void add(const std::string& what, const std::string& path, std::string_view contents);
 
   // Writes the devices, in the order added; then writes every other screen beside its
@@ -41,6 +41,16 @@ class ScreenSet {
 
   std::vector<Screen> screens_;
 };
+
+// The failure of a run that could not put a screen at path (identity as identifyPath() gave
+// it) in place, found before anything is written: a folder on its way missing, a folder at its
+// name, a file this user may not write (a read-only screen stays as it is), on Windows a file
+// another program holds open, and a folder where its new file cannot be made. Nothing when the
+// screen can be put there.
+std::optional<Failure> stagingFailure(const std::string& path, const FileIdentity& identity);
+
+// True for a device or a pipe: it takes every screen, one after another, where it stands.
+bool takesEveryScreen(const FileIdentity& identity);
 
 // True when a screen at identity is written where it stands rather than replaced: a device or
 // a pipe, which has no file to replace, and a file with more than one name (a hard link),

@@ -77,11 +77,14 @@ TEST(ConfigCheckTest, ScreenPathsAreJudgedByTheirFolders) {
             "MONO screen"}},
       {"empty path",
        "",
-       {"MONO screen \"\"", "error: no path for the MONO screen; every run fails writing it"}},
+       {"MONO screen \"\"",
+        "error: the MONO screen path on line 3 of sagmax.cfg is empty; every run fails before "
+        "writing a screen"}},
       {"one of the program's own files",
        "sagmax.dat",
        {"MONO screen \"sagmax.dat\"",
-        "error: the MONO screen would replace sagmax.dat, one of the program's own files"}},
+        "error: the MONO screen path on line 3 of sagmax.cfg leads to sagmax's own "
+        "'sagmax.dat'; every run fails before writing a screen"}},
 #ifdef _WIN32
       // Windows drops the space, or the dot, when it makes the file.
       {"trailing space",
@@ -136,20 +139,28 @@ TEST(ConfigCheckTest, CopyTailFollowsTheJoinsRules) {
       {"96 characters",
        longest + "r",
        {"RIP copy tail \"" + longest + "r\"",
-        "error: line 5 is 96 characters, more than the 95 the copy command has room for; every "
-        "run fails joining the RIP screen"}},
+        "error: cannot join the RIP screen: copy command longer than 124 characters; every "
+        "run fails before writing a screen"}},
       {"no leading space",
        "sagrip.rip",
        {"RIP copy tail \"sagrip.rip\"",
-        "error: line 5 does not begin with a space, so the path runs into ripscrn.dat; every "
-        "run fails joining the RIP screen"}},
+        "error: cannot join the RIP screen: destination runs into 'ripscrn.dat'; every "
+        "run fails before writing a screen"}},
       {"blank",
        "   ",
-       {"RIP copy tail \"   \"", "error: line 5 names no RIP screen; every run fails joining it"}},
+       {"RIP copy tail \"   \"",
+        "error: cannot join the RIP screen: copy command names no destination; every run fails "
+        "before writing a screen"}},
       {"the header itself",
        " ./sagmax.nfo",
        {"RIP copy tail \" ./sagmax.nfo\": RIP screen \"./sagmax.nfo\"",
-        "error: the RIP screen would replace sagmax.nfo, one of the program's own files"}},
+        "error: the RIP screen destination on line 5 of sagmax.cfg leads to sagmax's own "
+        "'sagmax.nfo'; every run fails before writing a screen"}},
+      {"the old body file",
+       " ripscrn.dat",
+       {"RIP copy tail \" ripscrn.dat\"",
+        "error: cannot join the RIP screen: destination is 'ripscrn.dat'; every run fails "
+        "before writing a screen"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -183,11 +194,15 @@ TEST(ConfigCheckTest, TwoScreensAtOneFileAreAnErrorBeforeEitherExists) {
       {"ANSI and RIP", top + "/sagrip.rip", " " + top + "//sagrip.rip", 5, ansiOverRip},
       {"another folder", top + "/sub/sagmono.asc", " " + top + "/sagrip.rip", 4, ""},
       {"the null device", kNullDevice, std::string(" ") + kNullDevice, 5, ""},
+#ifndef _WIN32
+      // Any device takes every screen, one after another, as a run writes them.
+      {"another device", "/dev/zero", " /dev/zero", 5, ""},
+#endif
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Config config = configWith(top);
-    if (c.ansiPath == kNullDevice) config.monoPath = kNullDevice;
+    if (c.ripCopyTail == " " + c.ansiPath) config.monoPath = c.ansiPath;
     config.ansiPath = c.ansiPath;
     config.ripCopyTail = c.ripCopyTail;
     const std::vector<std::string> about = linesAbout(config, "81", c.line);
@@ -305,21 +320,26 @@ TEST(ConfigCheckTest, HeaderLengthIsComparedWithTheExpectedOne) {
     std::string want;
   } cases[] = {
       {437, ": RIP header of 437 bytes, the length this build expects"},
-      {438,
-       ": error: the RIP header is 437 bytes, and this build expects 438; every run fails "
-       "(wrong length)"},
+      {438, ": error: '" + header +
+                "' is 437 bytes, expected 438: wrong length; every run fails before writing a "
+                "screen"},
   };
+  RipScreenBuilder rip;
+  rip.headerName = header;
   for (const auto& c : cases) {
     Said said;
-    checkHeader(header, c.expected, said.report);
+    rip.expectedHeaderLength = c.expected;
+    checkHeader(rip, said.report);
     EXPECT_EQ(said.lines, std::vector<std::string>{header + c.want});
   }
+  // As the run fails on it, creating nothing.
   Said missing;
-  checkHeader(dir.file("gone.nfo"), 437, missing.report);
-  EXPECT_EQ(missing.lines, std::vector<std::string>{dir.file("gone.nfo") +
-                                                    ": error: the RIP header is missing; a run "
-                                                    "creates it empty, and then every run fails "
-                                                    "(wrong length)"});
+  rip.headerName = dir.file("gone.nfo");
+  checkHeader(rip, missing.report);
+  EXPECT_EQ(missing.lines,
+            std::vector<std::string>{dir.file("gone.nfo") + ": error: cannot open '" +
+                                     dir.file("gone.nfo") + "': " + missingFileReason() +
+                                     "; every run fails before writing a screen"});
   // Checking never creates it.
   EXPECT_FALSE(std::filesystem::exists(dir.file("gone.nfo")));
 }

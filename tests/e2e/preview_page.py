@@ -83,6 +83,10 @@ class Page:
         self.screens = reader.screens
         # The headings' text: which screen, and the file a run writes it to.
         self.headings = reader.headings
+        # The run's cause that the top of the page gives when a run fails on these files, or
+        # None.
+        said = re.search(r'<p id="run-fails">.*?<code>(.*?)</code>', self.html, re.S)
+        self.run_failure = html.unescape(said.group(1)) if said else None
 
     def text(self, screen, line):
         """Line line (from 1) of a screen as its 80 characters."""

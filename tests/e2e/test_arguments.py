@@ -98,7 +98,7 @@ class EmptyDirectory(ScratchTestCase):
         self.assertLess(seconds, 4)
         last_line = done.stdout.decode().split("\n")[-2]
         self.assertEqual(last_line, "sagmax --check: 3 errors, 0 warnings")
-        self.assertIn(b"sagmax.nfo: error: the RIP header is missing", done.stdout)
+        self.assertIn(b"sagmax.nfo: error: cannot open 'sagmax.nfo': ", done.stdout)
         self.assertEqual(self.scratch.listing(), {})
 
     @skip_on_windows("a pseudo-terminal is a Unix device, not a console")

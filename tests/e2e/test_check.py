@@ -124,17 +124,17 @@ CASES = [
          'sagmax.cfg:3: error: the folder "text" does not exist; every run fails writing the MONO'
          " screen", 1),
     Case("ANSI screen over the entry file", {"sagmax.cfg": config(ansiPath="sagmax.dat")},
-         "sagmax.cfg:4: error: the ANSI screen would replace sagmax.dat, one of the program's"
-         " own files", 1),
+         "sagmax.cfg:4: error: the ANSI screen path on line 4 of sagmax.cfg leads to sagmax's own"
+         " 'sagmax.dat'; every run fails before writing a screen", 1),
     Case("copy tail without its space", {"sagmax.cfg": config(ripCopyTail="sagrip.rip")},
-         "sagmax.cfg:5: error: line 5 does not begin with a space, so the path runs into"
-         " ripscrn.dat; every run fails joining the RIP screen", 1),
+         "sagmax.cfg:5: error: cannot join the RIP screen: destination runs into 'ripscrn.dat';"
+         " every run fails before writing a screen", 1),
     Case("copy tail of 96 characters", {"sagmax.cfg": config(ripCopyTail=" " + "r" * 95)},
-         "sagmax.cfg:5: error: line 5 is 96 characters, more than the 95 the copy command has"
-         " room for; every run fails joining the RIP screen", 1),
+         "sagmax.cfg:5: error: cannot join the RIP screen: copy command longer than 124"
+         " characters; every run fails before writing a screen", 1),
     Case("copy tail naming the header", {"sagmax.cfg": config(ripCopyTail=" sagmax.nfo")},
-         "sagmax.cfg:5: error: the RIP screen would replace sagmax.nfo, one of the program's own"
-         " files", 1),
+         "sagmax.cfg:5: error: the RIP screen destination on line 5 of sagmax.cfg leads to"
+         " sagmax's own 'sagmax.nfo'; every run fails before writing a screen", 1),
     Case("entry count written in hexadecimal", {"sagmax.cfg": config(entryCount="&H51")},
          'sagmax.cfg:6: entry count 81, written "&H51"', 0, "0 errors, 0 warnings"),
     Case("entry count with a fraction", {"sagmax.cfg": config(entryCount="81.4")},
@@ -149,11 +149,11 @@ CASES = [
          "sagmax.cfg:6: error: cannot read a number from 'sagmax.cfg': overflow; every run fails",
          1),
     Case("header missing", {"sagmax.nfo": None},
-         "sagmax.nfo: error: the RIP header is missing; a run creates it empty, and then every"
-         " run fails (wrong length)", 1),
+         f"sagmax.nfo: error: cannot open 'sagmax.nfo': {NO_SUCH_FILE}; every run fails before"
+         " writing a screen", 1),
     Case("header one byte short", {"sagmax.nfo": HEADER[:-1]},
-         f"sagmax.nfo: error: the RIP header is {len(HEADER) - 1} bytes, and this build expects"
-         f" {len(HEADER)}; every run fails (wrong length)", 1),
+         f"sagmax.nfo: error: 'sagmax.nfo' is {len(HEADER) - 1} bytes, expected {len(HEADER)}:"
+         " wrong length; every run fails before writing a screen", 1),
     # What callers see of UTF-8 text, as the report's bytes read one for one.
     # A file saved as UTF-16 is one error at its name, said once, and one run cause.
     Case("configuration saved as UTF-16",

@@ -189,7 +189,7 @@ class Permissions(FaultTable):
         Case("header that may be written but not read", chmod("sagmax.nfo", 0o200),
              "cannot open 'sagmax.nfo': Permission denied"),
         Case("directory closed to new files", replace_screens_and_lock_directory,
-             f"cannot open '{MONO}': Permission denied", printed=AT_SCREENS),
+             f"cannot open '{MONO}': the folder '.' is not writable"),
     ]
 
     def setUp(self):

@@ -24,6 +24,8 @@ from harness import (CRLF, IN_CI, NO_SUCH_FILE, ScratchTestCase, command, config
 FORTUNES = "/usr/share/games/fortunes"
 REFERENCE = os.environ.get("SAGMAX_REFERENCE_BIN", "")
 TEMPORARY_SUFFIX = ".sagmax-tmp"
+# A temporary file's whole name: a few random letters and digits, then the suffix.
+TEMPORARY_NAME = r"\A[a-z0-9]{8}\.sagmax-tmp\Z"
 COUNTS = re.compile(rb"^sagmax --import: (\d+) read, (\d+) added(?: \((\d+)(?: to (\d+))?\))?,"
                     rb" (\d+) skipped(?: \(([^)]*)\))?, (\d+) already present\n\Z", re.M)
 
@@ -140,9 +142,13 @@ class ImportTestCase(ScratchTestCase):
     def both_files(self):
         return self.scratch.read("sagmax.dat"), self.scratch.read("sagmax.cfg")
 
+    def temporary_files(self):
+        """Each temporary file in the scratch folder, with its bytes."""
+        return {name: self.scratch.read(name) for name in os.listdir(self.scratch.path)
+                if name.endswith(TEMPORARY_SUFFIX)}
+
     def assert_no_temporary_file(self):
-        left = [name for name in os.listdir(self.scratch.path) if name.endswith(TEMPORARY_SUFFIX)]
-        self.assertEqual(left, [])
+        self.assertEqual(self.temporary_files(), {})
 
 
 class ImportsDebiansFortunes(ImportTestCase):
@@ -324,14 +330,16 @@ class CutShortBetweenTheRenames(ImportTestCase):
         self.assertEqual(len(above), 1, report)
         self.assertIn("entries 82 to 281 are above the entry count, 81 on line 6", above[0])
         self.assertIn("sagmax.cfg.sagmax-tmp: warning: a temporary file left by a sagmax "
-                      "--import that was cut short", report)
-        self.assertIn('or remove "sagmax.cfg.sagmax-tmp"', report)
+                      "run or --import that was cut short", report)
+        self.assertIn('then remove "sagmax.cfg.sagmax-tmp"', report)
 
         again = self.import_("quotes.txt")
         self.assertEqual(again.returncode, 0, again.stderr)
         self.assertEqual(counts_of(again.stdout)["added"], 0)
         self.assertEqual(self.both_files(), (dat, cfg))
-        self.assert_no_temporary_file()
+        # The import makes a temporary file of its own and leaves what it finds alone.
+        self.assertEqual(self.scratch.read("sagmax.cfg" + TEMPORARY_SUFFIX), cfg)
+        os.remove(self.scratch.file("sagmax.cfg" + TEMPORARY_SUFFIX))
         self.assertIn(b"sagmax --check: 0 errors, 0 warnings", self.check().stdout)
 
 
@@ -513,7 +521,7 @@ class ImportFailures(ImportTestCase):
         limit = os.path.getsize(self.scratch.file("sagmax.dat")) // 1024 + 4
         done = self.import_("big.txt", prefix=("sh", "-c", f'ulimit -f {limit} && exec "$0" "$@"'))
         self.assertEqual(done.returncode, 1)
-        self.assertRegex(done.stderr, rb"^sagmax: cannot write '[^']*sagmax\.dat\.sagmax-tmp':"
+        self.assertRegex(done.stderr, rb"^sagmax: cannot write '[a-z0-9]{8}\.sagmax-tmp':"
                                       rb" File too large\n\Z")
         self.assertEqual(self.scratch.listing(), before)
 
@@ -543,7 +551,7 @@ class ImportFailures(ImportTestCase):
         self.assertEqual(sorted(lines[5:-1]), [".", "..", "sagmax.cfg", "sagmax.dat",
                                                "sagmax.nfo"])
         self.assertRegex(self.scratch.read("stderr"),
-                         rb"^sagmax: cannot write '[^']*sagmax\.dat\.sagmax-tmp': No space left"
+                         rb"^sagmax: cannot write '[a-z0-9]{8}\.sagmax-tmp': No space left"
                          rb" on device\n\Z")
 
     @skip_on_windows("the lock test holds the header with flock")
@@ -624,13 +632,15 @@ class ImportUnderSignals(ImportTestCase):
         for _ in range(self.ROUNDS):
             status, _, _ = self.one_round(signal.SIGKILL, random.uniform(0, self.seconds))
             self.assertIn(status, (0, -signal.SIGKILL))
-        # A temporary file a kill left behind is used again by the next import and then gone.
+        # Temporary files a kill left behind stay as they are: the next import makes its own,
+        # and leaves no other.
         self.scratch.write("sagmax.dat", self.old[0])
         self.scratch.write("sagmax.cfg", self.old[1])
+        left = self.temporary_files()
         done = self.import_("big.txt")
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertEqual(self.both_files(), self.new)
-        self.assert_no_temporary_file()
+        self.assertEqual(self.temporary_files(), left)
 
 
 # One quote the sample entry file does not hold.
@@ -710,13 +720,12 @@ class ImportOnTheDisk(ImportTestCase):
             elif renamed:
                 events.append(("rename", *(os.path.basename(name) for name in renamed.groups())))
         renames = [i for i, event in enumerate(events) if event[0] == "rename"]
-        self.assertEqual([events[i] for i in renames],
-                         [("rename", "sagmax.dat" + TEMPORARY_SUFFIX, "sagmax.dat"),
-                          ("rename", "sagmax.cfg" + TEMPORARY_SUFFIX, "sagmax.cfg")], events)
+        self.assertEqual([events[i][2] for i in renames], ["sagmax.dat", "sagmax.cfg"], events)
         before, between, after = (events[:renames[0]], events[renames[0] + 1:renames[1]],
                                   events[renames[1] + 1:])
-        for name in ("sagmax.dat", "sagmax.cfg"):
-            self.assertIn(("sync", name + TEMPORARY_SUFFIX), before, events)
+        for i in renames:
+            self.assertRegex(events[i][1], TEMPORARY_NAME)
+            self.assertIn(("sync", events[i][1]), before, events)
         self.assertIn(("sync", "."), between, events)
         self.assertIn(("sync", "."), after, events)
 
@@ -741,7 +750,13 @@ class ImportOnTheDisk(ImportTestCase):
         self.assertEqual(again.stdout, b"sagmax.cfg:6: entry count 81, now 82\nsagmax --import: 1"
                                        b" read, 0 added, 0 skipped, 1 already present\n")
         self.assertEqual(self.both_files(), self.new)
-        self.assert_no_temporary_file()
+        # The killed import's new configuration is left for the check to name and the sysop to
+        # remove: nothing takes a file it finds for its own.
+        left = [name for name in os.listdir(self.scratch.path) if name.endswith(TEMPORARY_SUFFIX)]
+        self.assertEqual(len(left), 1, left)
+        self.assertEqual(self.scratch.read(left[0]), self.new[1])
+        self.assertIn(f"{left[0]}: warning: a temporary file left by a sagmax run or --import"
+                      .encode(), self.check().stdout)
 
 
 @unittest.skipUnless(REFERENCE, "no program built for this machine to compare with")

@@ -91,7 +91,7 @@ class ShowsTheEntry(PreviewTestCase):
                 "sagmax.cfg": config(systemName=longest_name),
             }, "7", longest_name, sample_entry(7)),
             ("fields longer than the box, markup and high bytes", {
-                "sagmax.cfg": config(entryCount="1", monoPath="<b>m</b>&amp;.asc"),
+                "sagmax.cfg": config(entryCount="1", monoPath="m&amp;'s.asc"),
                 "sagmax.dat": crlf("1:", "<b>&amp;</b> " + "w" * 60, "\xe1\xfe\xb0\xdb",
                                    "  \"quoted\" & 'single'",
                                    "an attribution longer than its field"),
@@ -172,18 +172,21 @@ class UnreadableFiles(PreviewTestCase):
     """The preview fails with the cause a run gives on the same files, and writes nothing."""
 
     def test_the_runs_own_causes(self):
+        # Without the configuration or the entry there are no screens to show; a run that
+        # fails on anything else is shown on the page, under its cause.
         cases = [
-            ("no configuration", {"sagmax.cfg": None}),
-            ("no entry file", {"sagmax.dat": None}),
+            ("no configuration", {"sagmax.cfg": None}, False),
+            ("no entry file", {"sagmax.dat": None}, False),
             # A run no more creates a missing header than the preview does.
-            ("no header", {"sagmax.nfo": None}),
-            ("a configuration of five lines", {"sagmax.cfg": crlf("a", "", "m", "a", " r")}),
-            ("an entry file that is a folder", {"sagmax.dat": "folder"}),
-            ("a header one byte short", {"sagmax.nfo": b"!" * 436}),
+            ("no header", {"sagmax.nfo": None}, True),
+            ("a configuration of five lines", {"sagmax.cfg": crlf("a", "", "m", "a", " r")}, False),
+            ("an entry file that is a folder", {"sagmax.dat": "folder"}, False),
+            ("a header one byte short", {"sagmax.nfo": b"!" * 436}, True),
             ("a key with three lines under it", {
-                "sagmax.cfg": config(entryCount="1"), "sagmax.dat": crlf("1:", "a", "b", "c")}),
+                "sagmax.cfg": config(entryCount="1"), "sagmax.dat": crlf("1:", "a", "b", "c")},
+             False),
         ]
-        for what, files in cases:
+        for what, files, shown in cases:
             with self.subTest(what):
                 ran, looked = self.new_scratch(), self.new_scratch()
                 for scratch in (ran, looked):
@@ -191,8 +194,12 @@ class UnreadableFiles(PreviewTestCase):
                 run = run_without_terminal(ran.path)
                 done = self.preview_unchanged(looked, "1")
                 self.assertEqual(run.status, 1, "the run fails too")
-                self.assertEqual((done.returncode, done.stdout), (1, b""))
+                self.assertEqual(done.returncode, 1)
                 self.assertEqual(done.stderr, run.stderr)
+                self.assertEqual(bool(done.stdout), shown)
+                if shown:
+                    self.assertEqual(Page(done.stdout).run_failure,
+                                     run.stderr.decode().removeprefix("sagmax: ").rstrip("\n"))
 
     @skip_on_windows("the permission bits are POSIX ones, and setpriv runs as another user")
     def test_files_that_may_not_be_read(self):
@@ -207,7 +214,9 @@ class UnreadableFiles(PreviewTestCase):
                 before = looked.listing()
                 done = preview(looked.path, "1", prefix=prefix)
                 self.assertEqual(changes(before, looked.listing()), ([], []))
-                self.assertEqual((run.status, done.returncode, done.stdout), (1, 1, b""))
+                self.assertEqual((run.status, done.returncode), (1, 1))
+                # The header is the only one of them without which screens can still be shown.
+                self.assertEqual(bool(done.stdout), name == "sagmax.nfo")
                 self.assertEqual(done.stderr, run.stderr)
                 self.assertIn(b"Permission denied", done.stderr)
 

@@ -121,8 +121,8 @@ class SpellingsOfOneFile(unittest.TestCase):
                 if isinstance(outcome, Exception):
                     raise outcome
                 checked, run, written = outcome
-                named = (b"sagmax.cfg:5: error: line 5 names ripscrn.dat, the name of the RIP "
-                         b"body file older versions left, as the RIP screen" in checked.stdout)
+                named = (b"sagmax.cfg:5: error: cannot join the RIP screen: destination is "
+                         b"'ripscrn.dat'; every run fails" in checked.stdout)
                 # A copy command ends its destination at a space, so on line 5 a spelling
                 # with one after the name is the name as well; the run decides.
                 self.assertEqual(named, run.status == 1, checked.stdout.decode("latin-1"))
@@ -211,19 +211,17 @@ class SpellingsOfOneFile(unittest.TestCase):
 
     @skip_on_windows("it has no /dev/zero")
     @unittest.skipUnless(os.path.exists("/dev/zero"), "no /dev/zero")
-    def test_another_device_that_discards_writes_is_no_null_device(self):
-        # /dev/zero throws writes away as well, but only the null device is where unused screens
-        # are meant to go; two screens at any other one file are lost to each other.
+    def test_any_device_takes_two_screens_as_a_run_writes_them(self):
+        # A run writes a device where it stands, one screen after another, as it does the null
+        # device: no screen is lost to another in a file, so the check finds nothing either.
         self.scratch = Scratch()
         self.addCleanup(self.scratch.remove)
         self.scratch.write("sagmax.cfg", config(monoPath="/dev/zero", ansiPath="/dev/zero"))
         done = check(self.scratch.path)
         report = done.stdout.decode("latin-1")
-        self.assertEqual(done.returncode, 1, report)
-        self.assertIn("sagmax.cfg:4: error: the ANSI screen goes to the same file as the MONO"
-                      " screen on line 3; a run writes the ANSI screen over it, so MONO callers"
-                      " are shown the ANSI screen\n", report)
-        self.assertTrue(report.endswith("sagmax --check: 1 error, 0 warnings\n"), report)
+        self.assertEqual(done.returncode, 0, report)
+        self.assertNotIn("goes to the same file", report)
+        self.assertTrue(report.endswith("sagmax --check: 0 errors, 0 warnings\n"), report)
 
 
 class ClosedStandardStreams(unittest.TestCase):
@@ -448,8 +446,8 @@ WINDOWS_SET_UPS = [
           'sagmax.cfg:3: error: the file "sagmono.asc" exists and is not writable; every run '
           "fails writing the MONO screen", True),
     SetUp("an alternate data stream", screens(ansiPath="sagmax.dat:extra"),
-          "sagmax.cfg:4: error: the path names an alternate data stream, a hidden part of a file "
-          "and no file of its own; every run fails before writing a screen", True),
+          "sagmax.cfg:4: error: the ANSI screen path on line 4 of sagmax.cfg names an alternate "
+          "data stream, a hidden part of a file; every run fails before writing a screen", True),
     SetUp("the file's own main stream", screens(ansiPath="sagansi.ans::$DATA"),
           'sagmax.cfg:4: ANSI screen "sagansi.ans::$DATA", in the folder ".", which exists and is '
           "writable", False),

@@ -166,7 +166,10 @@ class SameAsThisMachine(unittest.TestCase):
                 status, stdout, stderr, files = built
                 theirs_status, theirs_stdout, theirs_stderr, _ = reference
                 self.assertEqual(status, theirs_status, "exit status")
-                self.assertEqual(status == 0, stdout.startswith(b"<!DOCTYPE html>"), stderr)
+                # A page is written whenever there are screens to show, and says at its top when a
+                # run would fail on these files.
+                if status == 0:
+                    self.assertTrue(stdout.startswith(b"<!DOCTYPE html>"), stderr)
                 written = [name for name in files if not name.endswith("/")
                            and name not in case.files and name not in SAMPLE_FILES]
                 self.assertEqual(written, [], "the preview writes no file")

@@ -7,6 +7,7 @@
 
 #include "platform/failure.h"
 #include "platform/file_replacement.h"
+#include "platform/path.h"
 #include "platform/whole_file.h"
 #include "support/scratch_dir.h"
 
@@ -23,7 +24,8 @@ TEST(FileReplacementPosix, ALinkStaysALinkAndTheFileItLeadsToIsReplaced) {
   replacement.write("new");
   replacement.finish();
   // The temporary file lies beside the real one, so the rename stays on its file system.
-  EXPECT_TRUE(std::filesystem::exists(target + kReplacementSuffix));
+  EXPECT_EQ(directoryOf(replacement.temporaryName()), directoryOf(target));
+  EXPECT_TRUE(std::filesystem::exists(replacement.temporaryName()));
   replacement.commit();
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_EQ(std::filesystem::read_symlink(link), "real/maxims.dat");
@@ -43,14 +45,27 @@ TEST(FileReplacementPosix, TheNewFileKeepsTheOldOnesPermissions) {
   EXPECT_EQ(status.st_mode & 07777, 0640u);
 }
 
-TEST(FileReplacementPosix, ALinkAtTheTemporaryNameIsNeverFollowed) {
+TEST(FileReplacementPosix, ALinkAtTheOldTemporaryNameIsNeverFollowed) {
   ScratchDir dir;
   const std::string name = dir.write("sagmax.dat", "old");
   const std::string victim = dir.write("victim", "keep me");
   ASSERT_EQ(::symlink("victim", (name + kReplacementSuffix).c_str()), 0);
-  EXPECT_THROW(FileReplacement{name}, Failure);
+  FileReplacement replacement(name);
+  replacement.write("new");
+  replacement.finish();
+  replacement.commit();
   EXPECT_EQ(readWholeFile(victim), "keep me");
-  EXPECT_EQ(readWholeFile(name), "old");
+  EXPECT_EQ(readWholeFile(name), "new");
+}
+
+TEST(FileReplacementPosix, ANameOfTheLongestLengthIsReplaced) {
+  ScratchDir dir;
+  const std::string name = dir.write(std::string(255, 'n'), "old");
+  FileReplacement replacement(name);
+  replacement.write("new");
+  replacement.finish();
+  replacement.commit();
+  EXPECT_EQ(readWholeFile(name), "new");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/failure.h"
+#include "platform/path.h"
 #include "platform/whole_file.h"
 #include "support/scratch_dir.h"
 
@@ -20,10 +21,26 @@ TEST(FileReplacement, TheOldFileStaysUntilTheCommit) {
   replacement.write("bytes");
   replacement.finish();
   EXPECT_EQ(readWholeFile(name), "old");
-  EXPECT_EQ(readWholeFile(name + kReplacementSuffix), "new bytes");
+  const std::string temporary = replacement.temporaryName();
+  EXPECT_EQ(readWholeFile(temporary), "new bytes");
   replacement.commit();
   EXPECT_EQ(readWholeFile(name), "new bytes");
-  EXPECT_FALSE(std::filesystem::exists(name + kReplacementSuffix));
+  EXPECT_FALSE(std::filesystem::exists(temporary));
+}
+
+TEST(FileReplacement, TheTemporaryFileHasAShortNameOfItsOwnBesideTheFile) {
+  ScratchDir dir;
+  const std::string name = dir.file(std::string(200, 'm') + ".asc");
+  FileReplacement first(name);
+  FileReplacement second(name);
+  for (const FileReplacement* replacement : {&first, &second}) {
+    const std::string temporary = replacement->temporaryName();
+    EXPECT_EQ(directoryOf(temporary), directoryOf(name));
+    EXPECT_TRUE(lastNameOf(temporary).ends_with(kReplacementSuffix)) << temporary;
+    EXPECT_EQ(lastNameOf(temporary).size(), 8 + std::string(kReplacementSuffix).size());
+    EXPECT_TRUE(std::filesystem::exists(temporary));
+  }
+  EXPECT_NE(first.temporaryName(), second.temporaryName());
 }
 
 TEST(FileReplacement, OneNotCommittedLeavesTheOldFileAndNoTemporaryFile) {
@@ -40,15 +57,21 @@ TEST(FileReplacement, OneNotCommittedLeavesTheOldFileAndNoTemporaryFile) {
             1);
 }
 
-TEST(FileReplacement, ATemporaryFileLeftByAKilledReplacementIsUsedAgain) {
+TEST(FileReplacement, WhatStandsAtTheOldTemporaryNamesIsLeftAlone) {
   ScratchDir dir;
   const std::string name = dir.write("sagmax.dat", "old");
-  dir.write(std::string("sagmax.dat") + kReplacementSuffix, "half of an earlier one");
-  FileReplacement replacement(name);
-  replacement.write("new");
-  replacement.finish();
-  replacement.commit();
-  EXPECT_EQ(readWholeFile(name), "new");
+  const std::string file = dir.write(std::string("sagmax.dat") + kReplacementSuffix, "not ours");
+  const std::string folder = dir.file(std::string("sagmax.cfg") + kReplacementSuffix);
+  std::filesystem::create_directory(folder);
+  for (const std::string& each : {name, dir.file("sagmax.cfg")}) {
+    FileReplacement replacement(each);
+    replacement.write("new");
+    replacement.finish();
+    replacement.commit();
+    EXPECT_EQ(readWholeFile(each), "new");
+  }
+  EXPECT_EQ(readWholeFile(file), "not ours");
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
 }
 
 TEST(FileReplacement, AMissingFileIsMade) {

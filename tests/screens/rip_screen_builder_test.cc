@@ -73,7 +73,7 @@ class RipJoinTest : public ::testing::Test {
     Config config;
     config.ripCopyTail = tail;
     try {
-      builder_.checkJoin(config);
+      throwIf(builder_.joinFailure(config));
       ADD_FAILURE() << "no failure";
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.whatFailed(), whatFailed);
@@ -101,10 +101,10 @@ TEST_F(RipJoinTest, TailOf95CharactersIsTheLongestAccepted) {
   ASSERT_EQ(copyCommandLine(tail).size(), 124u);
   Config config;
   config.ripCopyTail = tail;
-  EXPECT_NO_THROW(builder_.checkJoin(config));
+  EXPECT_NO_THROW(throwIf(builder_.joinFailure(config)));
   tail.push_back(' ');
   config.ripCopyTail = tail;
-  EXPECT_THROW(builder_.checkJoin(config), Failure);
+  EXPECT_THROW(throwIf(builder_.joinFailure(config)), Failure);
 }
 
 TEST_F(RipJoinTest, RefusedTailsJoinNothing) {
@@ -175,7 +175,7 @@ class CheckHeaderTest : public ::testing::Test {
   // Runs the check and returns the failure's texts, or "passed".
   std::string check() const {
     try {
-      builder_.checkHeader();
+      throwIf(builder_.headerFailure());
       return "passed";
     } catch (const Failure& failure) {
       return failure.whatFailed() + ": " + failure.reason();

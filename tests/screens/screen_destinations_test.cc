@@ -72,7 +72,7 @@ TEST_F(ScreenDestinations, EachScreenLineIsNamedInTheCause) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     try {
-      checkScreenDestinations(c.config, RipScreenBuilder{});
+      throwIf(screenDestinationsFailure(c.config, RipScreenBuilder{}));
       EXPECT_EQ(c.cause, "");
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.what(), c.cause);

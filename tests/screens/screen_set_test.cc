@@ -114,18 +114,20 @@ TEST_F(ScreenSetTest, AFailureAfterTheFirstRenameNamesTheScreensThatChangedOrPut
 
 TEST_F(ScreenSetTest, AScreenWrittenInPlaceWaitsUntilTheOthersAreMadeWhole) {
   // The MONO screen has two names, so it is written where it stands; the ANSI screen's new
-  // file cannot be made, as in a folder this user may not write.
+  // file cannot be made, as in a folder gone since the screen was taken.
   std::filesystem::create_hard_link(dir_.file("mono.asc"), dir_.file("second-name.asc"));
-  std::filesystem::create_directory(dir_.file(std::string("ansi.ans") + kReplacementSuffix));
-  dir_.write(std::string("ansi.ans") + kReplacementSuffix + "/inside", "x");
-  const auto before = listing(dir_);
+  std::filesystem::create_directory(dir_.file("gone"));
   ScreenSet screens;
-  addAll(screens);
+  screens.add("MONO screen", dir_.file("mono.asc"), "today's MONO\r\n");
+  screens.add("ANSI screen", dir_.file("gone/ansi.ans"), "today's ANSI\r\n");
+  screens.add("RIP screen", dir_.file("rip.rip"), "today's RIP\r\n");
+  std::filesystem::remove(dir_.file("gone"));
+  const auto before = listing(dir_);
   try {
     screens.putInPlace();
     FAIL() << "no failure";
   } catch (const Failure& failure) {
-    EXPECT_EQ(failure.whatFailed(), "cannot open " + quoted(dir_.file("ansi.ans")));
+    EXPECT_EQ(failure.whatFailed(), "cannot open " + quoted(dir_.file("gone/ansi.ans")));
   }
   EXPECT_EQ(listing(dir_), before);
 }
@@ -163,6 +165,45 @@ TEST_F(ScreenSetTest, AScreenThatCannotBePutInPlaceIsRefusedBeforeAnythingChange
       EXPECT_EQ(failure.whatFailed(), "cannot open " + quoted(c.path));
     }
     EXPECT_EQ(listing(dir_), before);
+  }
+}
+
+// The verdict that ScreenSet::add() throws, and that the check and the preview report: a
+// screen is refused only where putting it in place would fail.
+TEST_F(ScreenSetTest, TheStagingVerdictRefusesOnlyWhatCannotBePutInPlace) {
+  std::filesystem::create_directory(dir_.file("folder.asc"));
+  std::filesystem::create_directory(dir_.file(std::string("mono.asc") + kReplacementSuffix));
+#ifdef _WIN32
+  const std::string device = "NUL";
+#else
+  const std::string device = "/dev/null";
+#endif
+  const struct {
+    const char* name;
+    std::string path;
+    bool refused;
+  } cases[] = {
+      {"a screen that is there", dir_.file("mono.asc"), false},
+      {"a new screen", dir_.file("new.asc"), false},
+      {"a folder at the old temporary name", dir_.file("mono.asc"), false},
+      {"a device", device, false},
+      {"a folder at the screen's name", dir_.file("folder.asc"), true},
+      {"a missing folder on the way", dir_.file("missing/m.asc"), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<Failure> verdict = stagingFailure(c.path, identifyPath(c.path));
+    EXPECT_EQ(verdict.has_value(), c.refused);
+    if (verdict) {
+      // Always with a cause to show.
+      EXPECT_FALSE(verdict->reason().empty());
+    }
+    ScreenSet screens;
+    if (c.refused) {
+      EXPECT_THROW(screens.add("MONO screen", c.path, "x"), Failure);
+    } else {
+      EXPECT_NO_THROW(screens.add("MONO screen", c.path, "x"));
+    }
   }
 }
 
