@@ -101,7 +101,7 @@ void ScreenSet::putInPlace() {
     } catch (const Failure& failure) {
       // Opening emptied the file, which the write or its close left unfinished: a device takes
       // what it takes, but a file with other names shows that under each of them.
-      if (isDevice(screen.identity)) throw;
+      if (takesEveryScreen(screen.identity)) throw;
       throw Failure(std::string(failure.what()) + "; the " + screen.what + " " +
                     quoted(screen.path) + " may be damaged");
     }
