@@ -268,20 +268,15 @@ void checkConfigLines(std::string_view fileName, const Config& config, std::stri
   }
 }
 
-// Line 6 as written, to show a count written in another form; empty when the file no longer
-// reads as it did a moment ago.
+// Line 6 as written, to show a count written in another form.
 std::string sixthLine(const std::string& fileName) {
-  try {
-    TextLineReader reader(openRead(fileName));
-    std::string line;
-    for (std::size_t read = 0; read < kConfigLines && !reader.atEnd(); ++read) {
-      reader.readLine(line);
-    }
-    reader.close();
-    return line;
-  } catch (const Failure&) {
-    return {};
+  TextLineReader reader(openRead(fileName));
+  std::string line;
+  for (std::size_t read = 0; read < kConfigLines && !reader.atEnd(); ++read) {
+    reader.readLine(line);
   }
+  reader.close();
+  return line;
 }
 
 std::optional<std::int16_t> checkConfig(const std::string& fileName, CheckReport& report) {
@@ -302,8 +297,16 @@ std::optional<std::int16_t> checkConfig(const std::string& fileName, CheckReport
     }
     return std::nullopt;
   }
+  std::string countLine;
   try {
-    checkConfigLines(fileName, reading.config, sixthLine(fileName), report);
+    countLine = sixthLine(fileName);
+  } catch (const Failure& failure) {
+    // Read whole a moment ago, and not now: what the check says of it would rest on nothing.
+    report.error({fileName}, std::string(failure.what()) + "; a run may fail the same way");
+    return std::nullopt;
+  }
+  try {
+    checkConfigLines(fileName, reading.config, countLine, report);
   } catch (const Failure& failure) {
     // The configuration reads as a run reads it, but a look at a file it names failed.
     report.error({fileName}, std::string(failure.what()) + "; every run fails");

@@ -251,19 +251,20 @@ CASES = [
     Case("UTF-8 line shown by two picks",
          cfg_and_dat(2, "1:", "a", "2:", "Caf\xc3\xa9 au lait", "c", "Ben", "e", "f"),
          "sagmax.dat: a run picks from 1 to 2", 1, once=("UTF-8", "sagmax.dat:4: warning: ")),
-    # The import renames the entry file first, so only a configuration left alone says that the
-    # entries may be in and line 6 not yet.
-    Case("configuration left by an import cut short",
+    # A staged name says nothing of the file it was for, so each leftover is named once, with
+    # what to do after a run and after an import alike.
+    Case("a file left by an import cut short",
          {"sagmax.cfg.sagmax-tmp": config(entryCount="82")},
-         "sagmax.cfg.sagmax-tmp: warning: a temporary file left by a sagmax --import that was cut"
-         " short, most likely between its two renames: sagmax.dat may hold new entries that line 6"
-         " of sagmax.cfg does not count yet; run the same import again to finish it (what it added"
-         ' is found present), or remove "sagmax.cfg.sagmax-tmp"', 0, "0 errors, 1 warning"),
-    Case("both files left by an import cut short",
-         {"sagmax.dat.sagmax-tmp": crlf(*entries(1)), "sagmax.cfg.sagmax-tmp": config()},
-         "sagmax.cfg.sagmax-tmp: warning: a temporary file left by a sagmax --import that was cut"
-         " short; run the same import again to finish it (what it added is found present), or"
-         ' remove "sagmax.cfg.sagmax-tmp"', 0, "0 errors, 2 warnings"),
+         "sagmax.cfg.sagmax-tmp: warning: a temporary file left by a sagmax run or --import that"
+         " was cut short (killed, or the power failed); no run reads it, and none removes it:"
+         " after an import, run the same import again to finish it (what it added is found"
+         ' present), then remove "sagmax.cfg.sagmax-tmp"', 0, "0 errors, 1 warning"),
+    Case("two files left by an import cut short",
+         {"k3x9q0ab.sagmax-tmp": crlf(*entries(1)), "sagmax.cfg.sagmax-tmp": config()},
+         "k3x9q0ab.sagmax-tmp: warning: a temporary file left by a sagmax run or --import that"
+         " was cut short (killed, or the power failed); no run reads it, and none removes it:"
+         " after an import, run the same import again to finish it (what it added is found"
+         ' present), then remove "k3x9q0ab.sagmax-tmp"', 0, "0 errors, 2 warnings"),
     Case("screen path that is a folder", {"sagmax.cfg": config(monoPath="text")},
          'sagmax.cfg:3: error: "text" is a folder, not a file; every run fails writing the MONO'
          " screen", 1, prepare=lambda scratch: os.mkdir(scratch.file("text"))),
