@@ -2,6 +2,8 @@
 // largest entry file the format is made for (every number from 1 to 32767 with its entry,
 // about 6 MB, and 32767 on line 6). The entry file is read whole on every run, so the second
 // row over the first is what a large file costs a run; the target is at most 1.6 times.
+// Beside them, sagmax --check and sagmax --preview 3 on the sample files: the targets are at most
+// 6 and 3 times the sample run.
 //
 // Each run is a new process in a scratch directory with standard input and output on
 // /dev/null and no controlling terminal, and must end with status 0.
@@ -90,8 +92,9 @@ class RunDirectory {
   std::filesystem::path path_;
 };
 
-// One run of sagmax in directory, waited for.
-void runOnce(const std::filesystem::path& directory) {
+// One run of sagmax in directory, with option and its argument when they are given, waited for.
+void runOnce(const std::filesystem::path& directory, const char* option = nullptr,
+             const char* argument = nullptr) {
   const pid_t child = ::fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
@@ -99,7 +102,7 @@ void runOnce(const std::filesystem::path& directory) {
     if (null < 0 || ::chdir(directory.c_str()) != 0 || ::setsid() < 0) ::_exit(126);
     ::dup2(null, 0);
     ::dup2(null, 1);
-    ::execl(SAGMAX_PROGRAM, "sagmax", static_cast<char*>(nullptr));
+    ::execl(SAGMAX_PROGRAM, "sagmax", option, argument, static_cast<char*>(nullptr));
     ::_exit(127);
   }
   int status = 0;
@@ -116,6 +119,23 @@ void BM_Run(benchmark::State& state) {
   state.SetLabel(state.range(0) != 0 ? "32767 entries" : "sample files");
 }
 BENCHMARK(BM_Run)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The check's report and the preview's page go to /dev/null with the run's standard output.
+void BM_Check(benchmark::State& state) {
+  const RunDirectory directory(false);
+  runOnce(directory.path(), "--check");
+  for (auto _ : state) runOnce(directory.path(), "--check");
+  state.SetLabel("sample files");
+}
+BENCHMARK(BM_Check)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Preview(benchmark::State& state) {
+  const RunDirectory directory(false);
+  runOnce(directory.path(), "--preview", "3");
+  for (auto _ : state) runOnce(directory.path(), "--preview", "3");
+  state.SetLabel("sample files, entry 3");
+}
+BENCHMARK(BM_Preview)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "check/check_report.h"
-#include "check/pick_range.h"
 #include "input/key_match.h"
+#include "input/pick_range.h"
 #include "platform/failure.h"
 #include "text/line_reader.h"
 

@@ -9,10 +9,10 @@
 
 #include "check/check_report.h"
 #include "check/file_check.h"
-#include "check/pick_range.h"
 #include "input/entry.h"
 #include "input/entry_file.h"
 #include "input/entry_picker.h"
+#include "input/pick_range.h"
 #include "platform/failure.h"
 #include "platform/file.h"
 #include "support/scratch_dir.h"
