@@ -163,15 +163,28 @@ void EntryScan::reportKeyLine(int number, bool matched, const OpenEntry* inOther
                  " takes it as its key, after the entry at line " +
                  std::to_string(key.writtenLine) + ", and shows the four lines after it");
   }
-  if (inOther != nullptr) {
-    const std::string as = entryName(inOther->number) + ": " + fieldName(inOther->linesRead);
-    if (key.match.last() == lineNumber_ && key.writtenLine != lineNumber_ && mayBePicked(number)) {
-      // The run for number stops here, and the key line the operator meant lies in the four
-      // lines it then takes as the entry.
+  if (inOther != nullptr && key.match.last() == lineNumber_ && key.writtenLine != lineNumber_ &&
+      mayBePicked(number)) {
+    // The run for number stops here, and the key line the operator meant lies in the four
+    // lines it then takes as the entry.
+    const std::string as = fieldName(inOther->linesRead);
+    if (isShown(*inOther)) {
       errorFor(number, here,
-               as + " reads as the key " + quotedText(keyText(number)) + "; a run that picks " +
+               entryName(inOther->number) + ": " + as + " reads as the key " +
+                   quotedText(keyText(number)) + "; a run that picks " +
                    std::to_string(inOther->number) + " shows it as text, one that picks " +
                    std::to_string(number) + " takes it as a key");
+      // The error speaks for both picks.
+      KeyState& other = state(inOther->number);
+      other.named = true;
+      other.namedLine = lineNumber_;
+    } else {
+      // No run shows the entry the line belongs to, so only the pick that takes it goes wrong.
+      errorFor(number, here,
+               entryName(number) + ": this line, " + as + " of the entry that line " +
+                   std::to_string(inOther->keyLine) +
+                   " starts, which no run shows, reads as the key " + quotedText(keyText(number)) +
+                   "; a run that picks " + std::to_string(number) + " takes it as its key");
     }
   }
   if (!mayBePicked(number) && key.match.first() == lineNumber_) reportUnpicked(number);
@@ -242,6 +255,14 @@ void EntryScan::reportShownLine(OpenEntry& entry, std::string_view line, std::op
              about + " is an empty line that the reader finds inside the line end " + split +
                  " of line " + std::to_string(lineNumber_ - 1) + "; a run that picks " +
                  std::to_string(entry.number) + " shows it, and the entry's lines move down one");
+  }
+  if (number && state(entry.number).namedLine != lineNumber_) {
+    // A key line shown as text, whatever the run for its own number makes of it: callers see
+    // a key in the quote.
+    errorFor(entry.number, here,
+             about + " reads as the key " + quotedText(keyText(*number)) + "; a run that picks " +
+                 std::to_string(entry.number) + " shows it to callers as " +
+                 fieldName(entry.linesRead));
   }
   if (entry.linesRead == kAttribution && !number && seemingKeyNumber(line) && !entry.faulted) {
     entry.faulted = true;
@@ -396,7 +417,9 @@ void EntryScan::finish() {
 }
 
 void EntryScan::errorFor(int number, Place place, std::string_view text) {
-  state(number).named = true;
+  KeyState& key = state(number);
+  key.named = true;
+  key.namedLine = place.line;
   report_.error(place, text);
 }
 

@@ -76,8 +76,10 @@ class EntryScan {
     bool aloneHidden = false;
     // True once the operator wrote an entry of this number, as he reads the file.
     bool standsAlone = false;
-    // True once an error has named a run that picks this number.
+    // True once an error has named a run that picks this number, and the line the last such
+    // error stands at.
     bool named = false;
+    std::uint64_t namedLine = 0;
   };
   // An entry whose four lines are still being read.
   struct OpenEntry {
