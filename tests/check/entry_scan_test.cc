@@ -67,15 +67,14 @@ void expectScanAgreesWithLookUp(const std::string& bytes, std::int16_t entryCoun
     EXPECT_FALSE(scan.failsAtEnd(number));
     const std::uint64_t keyLine = scan.shownKeyLine(number);
     if (keyLine == 0) {
-      EXPECT_EQ(entry->text1 + entry->text2 + entry->text3 + entry->attribution, "")
-          << "the lookup found an entry the scan did not";
+      EXPECT_EQ(entry->lines, Entry{}.lines) << "the lookup found an entry the scan did not";
       continue;
     }
     ASSERT_LE(keyLine + 4, lines.size());
-    EXPECT_EQ(entry->text1, lines[keyLine]);
-    EXPECT_EQ(entry->text2, lines[keyLine + 1]);
-    EXPECT_EQ(entry->text3, lines[keyLine + 2]);
-    EXPECT_EQ(entry->attribution, lines[keyLine + 3]);
+    EXPECT_EQ(entry->lines[0], lines[keyLine]);
+    EXPECT_EQ(entry->lines[1], lines[keyLine + 1]);
+    EXPECT_EQ(entry->lines[2], lines[keyLine + 2]);
+    EXPECT_EQ(entry->lines[3], lines[keyLine + 3]);
   }
 }
 
@@ -170,8 +169,7 @@ TEST(EntryScanTest, NamesAnErrorExactlyForThePicksThatGoWrong) {
       const std::optional<Entry> shown = lookUpNumber(path, number);
       const bool works =
           meant != nullptr && !meant->hidden && meant->lines.size() == 4 && shown &&
-          std::vector<std::string>{shown->text1, shown->text2, shown->text3, shown->attribution} ==
-              meant->lines &&
+          std::vector<std::string>(shown->lines.begin(), shown->lines.end()) == meant->lines &&
           std::none_of(meant->lines.begin(), meant->lines.end(),
                        [](const std::string& line) { return keyLineNumber(line).has_value(); });
       std::string report_text;
