@@ -3,10 +3,9 @@
 #include <cstdint>
 #include <string>
 
-namespace sagmax {
+#include "input/file_names.h"
 
-// The configuration file every run reads from the current directory.
-inline constexpr char kConfigFileName[] = "sagmax.cfg";
+namespace sagmax {
 
 // The six lines of the configuration file, by position; the five texts are kept exactly as read.
 struct Config {

@@ -5,11 +5,9 @@
 
 #include "input/entry.h"
 #include "input/entry_walk.h"
+#include "input/file_names.h"
 
 namespace sagmax {
-
-// The entry file every run scans from the current directory.
-inline constexpr char kEntryFileName[] = "sagmax.dat";
 
 // The operator's entry file: key lines such as "17:", each followed by the entry's four lines.
 struct EntryFile {

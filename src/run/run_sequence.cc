@@ -10,13 +10,13 @@
 #include "platform/clock.h"
 #include "platform/file.h"
 #include "platform/standard_streams.h"
-#include "session/run_lock.h"
 #include "screens/ansi_screen_writer.h"
 #include "screens/mono_screen_writer.h"
 #include "screens/rip_screen_builder.h"
 #include "screens/screen_destinations.h"
 #include "screens/screen_file.h"
 #include "screens/screen_set.h"
+#include "session/run_lock.h"
 
 namespace sagmax {
 namespace {
@@ -44,8 +44,7 @@ void runSteps(Terminal& terminal, OperatorConsole& console, File& runLock) {
   screens.add("ANSI screen", config.ansiPath, screenText(ansiScreenLines(config, entry)));
   screens.add("RIP screen", copyDestination(config.ripCopyTail), rip.screen(entry));
   rip.removeLeftoverBody();
-  console.blankAroundCopy();
-  console.blankAfterCopy();
+  console.blankStatusRows();
   screens.putInPlace();
   console.showStatus();
   pollBreak();

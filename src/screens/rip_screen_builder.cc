@@ -88,7 +88,7 @@ std::string copyDestination(const std::string& ripCopyTail) {
 }
 
 std::string copyCommandLine(const std::string& ripCopyTail) {
-  return "copy sagmax.nfo + ripscrn.dat" + ripCopyTail;
+  return std::string("copy ") + kHeaderFileName + " + " + kBodyFileName + ripCopyTail;
 }
 
 }  // namespace sagmax

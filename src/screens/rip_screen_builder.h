@@ -7,7 +7,7 @@
 
 #include "input/config.h"
 #include "input/entry.h"
-#include "session/run_lock.h"
+#include "input/file_names.h"
 
 namespace sagmax {
 
@@ -21,9 +21,9 @@ inline constexpr std::size_t kMaxCopyCommandLength = 124;
 // entry. Each member is one moment of the run.
 struct RipScreenBuilder {
   // The RIP header file, shipped with the system and never generated.
-  std::string headerName = kRunLockFileName;
+  std::string headerName = kHeaderFileName;
   // The body file that older versions wrote on the way; a good run removes one left behind.
-  std::string bodyName = "ripscrn.dat";
+  std::string bodyName = kBodyFileName;
   // The length the header file must have.
   std::int64_t expectedHeaderLength = kExpectedHeaderLength;
 
