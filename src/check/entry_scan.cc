@@ -1,6 +1,7 @@
 #include "check/entry_scan.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "check/utf8_text.h"
 #include "check/written_lines.h"
@@ -377,8 +378,8 @@ void EntryScan::startReport(const EntryWalk& first) {
       }
     }
   }
-  learned_ = keys_;
-  keys_.assign(kNumbers, KeyState{});
+  learned_ = std::move(keys_);
+  keys_ = std::vector<KeyState>(kNumbers);
   reporting_ = true;
   lineNumber_ = 0;
   previousEnd_ = LineEnd::kCrLf;

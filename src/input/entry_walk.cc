@@ -33,11 +33,9 @@ bool EntryWalk::wouldTake(std::string_view text) const {
 void EntryWalk::step(std::string_view text, LineEnd end, EntryVisitor& visitor) {
   ++lines_;
   // The line's place in each entry still open, by the order they began.
-  std::array<EntryPlace, kEntryLines> in{};
-  for (std::size_t i = 0; i != openCount_; ++i) {
-    in[i] = open_[i];
-    in[i].field = matchOf(open_[i].number)->fieldOf(lines_);
-  }
+  std::array<EntryPlace, kEntryLines> in = open_;
+  for (std::size_t i = 0; i != openCount_; ++i)
+    in[i].field = matchOf(in[i].number)->fieldOf(lines_);
   WalkedLine line{lines_, text,
                   end,    keyLineNumber(text),
                   false,  std::span<const EntryPlace>(in.data(), openCount_)};
