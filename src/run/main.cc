@@ -13,6 +13,7 @@
 #include "platform/usage_ending.h"
 #include "preview/preview_run.h"
 #include "run/run_sequence.h"
+#include "sagmax_build.h"
 #include "text/code_page.h"
 
 namespace {

@@ -3,12 +3,15 @@
 #include "platform/failure.h"
 #include "platform/file.h"
 #include "platform/whole_file.h"
+#include "sagmax_build.h"
 #include "screens/screen_bytes.h"
 #include "screens/screen_fields.h"
 #include "screens/screen_file.h"
 #include "text/trim.h"
 
 namespace sagmax {
+
+const std::int64_t kExpectedHeaderLength = SAGMAX_HEADER_LENGTH;
 namespace {
 
 [[noreturn]] void failJoin(const std::string& reason) {

@@ -12,7 +12,7 @@
 namespace sagmax {
 
 // The length in bytes of the RIP header shipped with the program.
-inline constexpr std::int64_t kExpectedHeaderLength = SAGMAX_HEADER_LENGTH;
+extern const std::int64_t kExpectedHeaderLength;
 
 // The longest copy command the join accepts, in characters.
 inline constexpr std::size_t kMaxCopyCommandLength = 124;
