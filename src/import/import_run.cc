@@ -92,8 +92,9 @@ void writeFiles(const MaximFile& existing, const ImportPlan& plan, bool countCha
 
 // The import's steps, in order; the report is printed only once everything is written.
 ExitStatus importSteps(const ImportOptions& options) {
-  // Read once before the lock, so an import started in the wrong folder fails there without
-  // making the header that the lock is taken on; and again under the lock, as it now stands.
+  // Read once before the lock, so an import started in the wrong folder fails naming the
+  // configuration rather than the missing header that the lock is taken on; and again under the
+  // lock, as it now stands.
   readConfig();
   const File runLock = takeRunLock();
   const Config config = readConfig();

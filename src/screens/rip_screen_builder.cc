@@ -57,14 +57,12 @@ void RipScreenBuilder::checkJoin(const Config& config) const {
   if (sameFile(target, identifyPath(bodyName))) failJoin("destination is " + quoted(bodyName));
 }
 
-void RipScreenBuilder::removeBody() const { remove(bodyName); }
-
 void RipScreenBuilder::removeLeftoverBody() const {
   if (!identifyPath(bodyName).exists()) return;
   // Taken over first, as writing the body would: a read-only leftover on Windows, or another
   // user's, cannot be removed as it stands.
   createOwn(bodyName).close();
-  removeBody();
+  remove(bodyName);
 }
 
 std::vector<std::string> ripBodyLines(const Entry& entry) {

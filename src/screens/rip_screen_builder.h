@@ -36,8 +36,6 @@ struct RipScreenBuilder {
   void checkJoin(const Config& config) const;
   // The RIP screen for entry: the header's bytes, then the body's.
   std::string screen(const Entry& entry) const;
-  // Deletes the body file.
-  void removeBody() const;
   // Deletes the body file if there is one; the destination checks have made sure that it is a
   // regular file and no other file's second name.
   void removeLeftoverBody() const;
