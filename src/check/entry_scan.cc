@@ -367,8 +367,8 @@ void EntryScan::reportCtrlZ() {
   report_.warning(at(ctrlZLine_), text);
 }
 
-void EntryScan::startReport(const EntryWalk& first) {
-  learnedMatches_ = first.matches();
+void EntryScan::startReport(EntryWalk& first) {
+  learnedMatches_ = first.takeMatches();
   if (!stopped_) {
     // A run that took its last key line too near the end fails reading on.
     for (int number = kSmallestNumber; number <= kLargestNumber; ++number) {

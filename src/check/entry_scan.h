@@ -44,7 +44,7 @@ class EntryScan final : public EntryVisitor {
   void visitHiddenLine(const WalkedLine& line) override;
   // Ends the first pass, which first walked: the same lines come again, and are reported this
   // time.
-  void startReport(const EntryWalk& first);
+  void startReport(EntryWalk& first);
   // The end of the second pass: reports what only the whole file shows, then the summary.
   void finish();
 

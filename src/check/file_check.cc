@@ -29,9 +29,11 @@ void walkEntryFile(const std::string& fileName, EntryWalk& walk, EntryScan& scan
 
 void scanEntryFile(const std::string& fileName, EntryScan& scan) {
   try {
-    EntryWalk first;
-    walkEntryFile(fileName, first, scan);
-    scan.startReport(first);
+    {
+      EntryWalk first;
+      walkEntryFile(fileName, first, scan);
+      scan.startReport(first);
+    }
     EntryWalk second;
     walkEntryFile(fileName, second, scan);
   } catch (const Failure& failure) {

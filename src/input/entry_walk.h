@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "input/key_match.h"
@@ -75,8 +76,9 @@ class EntryWalk {
   // Where a run that picks number takes its key lines, as far as the walk has gone; number must
   // be the one followed, or the walk must follow every one.
   const KeyMatch& match(int number) const;
-  // The whole table of every number's match, kSmallestNumber first.
-  const std::vector<KeyMatch>& matches() const { return matches_; }
+  // The whole table of every number's match, kSmallestNumber first, handed over: the walk is
+  // done with it.
+  std::vector<KeyMatch> takeMatches() { return std::move(matches_); }
   // After the walk: the lines a run reads, how the last one ended, and the byte offset where a
   // run's reading ends (at a Ctrl-Z, or the end of the file).
   std::uint64_t lines() const { return lines_; }
