@@ -61,28 +61,30 @@ class EntryScan final : public EntryVisitor {
  private:
   // What the scan knows about one entry number.
   struct KeyState {
-    // When the last such line is itself a line of another entry: that entry's number and the
-    // line's place in it (0 to 2 the text lines, 3 the attribution).
+    // The key line the operator means: the last that reads as this number's key outside the
+    // lines of other entries (after a Ctrl-Z too), or else the last of all.
+    std::uint64_t writtenLine = 0;
+    // The last line that reads as this number's key outside the lines of the entry before.
+    std::uint64_t aloneLine = 0;
+    // The key line of the entry of this number whose broken lines an error has named, so one
+    // broken entry gives one such error.
+    std::uint64_t faultedEntry = 0;
+    // The line the last error that named a run that picks this number stands at.
+    std::uint64_t namedLine = 0;
+    // When the last key line a run that picks this number takes is itself a line of another
+    // entry: that entry's number and the line's place in it (0 to 2 the text lines, 3 the
+    // attribution).
     int lastInsideNumber = 0;
     std::int8_t lastInsideField = -1;
     // How many of its four lines the entry a run shows has before the file ends, when fewer.
     std::int8_t linesBeforeEnd = -1;
-    // The key line the operator means: the last that reads as this number's key outside the
-    // lines of other entries (after a Ctrl-Z too), or else the last of all.
-    std::uint64_t writtenLine = 0;
+    // Whether writtenLine and aloneLine come after a Ctrl-Z.
     bool writtenHidden = false;
-    // The last line that reads as this number's key outside the lines of the entry before.
-    std::uint64_t aloneLine = 0;
     bool aloneHidden = false;
     // True once the operator wrote an entry of this number, as he reads the file.
     bool standsAlone = false;
-    // The key line of the entry of this number whose broken lines an error has named, so one
-    // broken entry gives one such error.
-    std::uint64_t faultedEntry = 0;
-    // True once an error has named a run that picks this number, and the line the last such
-    // error stands at.
+    // True once an error has named a run that picks this number.
     bool named = false;
-    std::uint64_t namedLine = 0;
   };
   KeyState& state(int number);
   const KeyState& learned(int number) const;
