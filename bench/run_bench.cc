@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,9 +93,10 @@ class RunDirectory {
   std::filesystem::path path_;
 };
 
-// One run of sagmax in directory, with option and its argument when they are given, waited for.
-void runOnce(const std::filesystem::path& directory, const char* option = nullptr,
-             const char* argument = nullptr) {
+// One run of sagmax in directory, with option and its argument when they are given, waited for;
+// returns the processor time it took, in milliseconds, user and system together.
+double runOnce(const std::filesystem::path& directory, const char* option = nullptr,
+               const char* argument = nullptr) {
   const pid_t child = ::fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
@@ -106,16 +108,31 @@ void runOnce(const std::filesystem::path& directory, const char* option = nullpt
     ::_exit(127);
   }
   int status = 0;
-  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  struct rusage usage {};
+  if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0) {
     throw std::runtime_error("a run of sagmax failed");
   }
+  const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// Runs sagmax as the benchmark's loop asks, and counts the runs' own processor time beside the
+// wall-clock time: on a shared machine the disk and the other load weigh on the second, and most
+// on the run, which alone writes files.
+void timeRuns(benchmark::State& state, const std::filesystem::path& directory,
+              const char* option = nullptr, const char* argument = nullptr) {
+  double processorMs = 0;
+  for (auto _ : state) processorMs += runOnce(directory, option, argument);
+  state.counters["run_cpu_ms"] =
+      benchmark::Counter(processorMs, benchmark::Counter::kAvgIterations);
 }
 
 void BM_Run(benchmark::State& state) {
   const RunDirectory directory(state.range(0) != 0);
   // The first run writes the screens and puts the files in the page cache.
   runOnce(directory.path());
-  for (auto _ : state) runOnce(directory.path());
+  timeRuns(state, directory.path());
   state.SetLabel(state.range(0) != 0 ? "32767 entries" : "sample files");
 }
 BENCHMARK(BM_Run)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -124,7 +141,7 @@ BENCHMARK(BM_Run)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_Check(benchmark::State& state) {
   const RunDirectory directory(false);
   runOnce(directory.path(), "--check");
-  for (auto _ : state) runOnce(directory.path(), "--check");
+  timeRuns(state, directory.path(), "--check");
   state.SetLabel("sample files");
 }
 BENCHMARK(BM_Check)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -132,7 +149,7 @@ BENCHMARK(BM_Check)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_Preview(benchmark::State& state) {
   const RunDirectory directory(false);
   runOnce(directory.path(), "--preview", "3");
-  for (auto _ : state) runOnce(directory.path(), "--preview", "3");
+  timeRuns(state, directory.path(), "--preview", "3");
   state.SetLabel("sample files, entry 3");
 }
 BENCHMARK(BM_Preview)->Unit(benchmark::kMillisecond)->UseRealTime();
