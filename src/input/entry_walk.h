@@ -45,7 +45,7 @@ class EntryVisitor {
   virtual void visitLine(const WalkedLine& line) = 0;
   // A line after a Ctrl-Z, which no run reads: never taken, in no entry. Only for a walk that
   // asks for them.
-  virtual void visitHiddenLine(const WalkedLine& line) { static_cast<void>(line); }
+  virtual void visitHiddenLine(const WalkedLine& /*line*/) {}
 
  protected:
   ~EntryVisitor() = default;
