@@ -2,6 +2,8 @@
 // largest entry file the format is made for (every number from 1 to 32767 with its entry,
 // about 6 MB, and 32767 on line 6). The entry file is read whole on every run, so the second
 // row over the first is what a large file costs a run; the target is at most 1.6 times.
+// Beside them, sagmax --check and sagmax --preview 3 on the sample files: the targets are at most
+// 6 and 3 times the sample run.
 //
 // Each run is a new process in a scratch directory with standard input and output on
 // /dev/null and no controlling terminal, and must end with status 0.
@@ -9,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -90,8 +93,10 @@ class RunDirectory {
   std::filesystem::path path_;
 };
 
-// One run of sagmax in directory, waited for.
-void runOnce(const std::filesystem::path& directory) {
+// One run of sagmax in directory, with option and its argument when they are given, waited for;
+// returns the processor time it took, in milliseconds, user and system together.
+double runOnce(const std::filesystem::path& directory, const char* option = nullptr,
+               const char* argument = nullptr) {
   const pid_t child = ::fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
@@ -99,23 +104,55 @@ void runOnce(const std::filesystem::path& directory) {
     if (null < 0 || ::chdir(directory.c_str()) != 0 || ::setsid() < 0) ::_exit(126);
     ::dup2(null, 0);
     ::dup2(null, 1);
-    ::execl(SAGMAX_PROGRAM, "sagmax", static_cast<char*>(nullptr));
+    ::execl(SAGMAX_PROGRAM, "sagmax", option, argument, static_cast<char*>(nullptr));
     ::_exit(127);
   }
   int status = 0;
-  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  struct rusage usage {};
+  if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0) {
     throw std::runtime_error("a run of sagmax failed");
   }
+  const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// Runs sagmax as the benchmark's loop asks, and counts the runs' own processor time beside the
+// wall-clock time: on a shared machine the disk and the other load weigh on the second, and most
+// on the run, which alone writes files.
+void timeRuns(benchmark::State& state, const std::filesystem::path& directory,
+              const char* option = nullptr, const char* argument = nullptr) {
+  double processorMs = 0;
+  for (auto _ : state) processorMs += runOnce(directory, option, argument);
+  state.counters["run_cpu_ms"] =
+      benchmark::Counter(processorMs, benchmark::Counter::kAvgIterations);
 }
 
 void BM_Run(benchmark::State& state) {
   const RunDirectory directory(state.range(0) != 0);
   // The first run writes the screens and puts the files in the page cache.
   runOnce(directory.path());
-  for (auto _ : state) runOnce(directory.path());
+  timeRuns(state, directory.path());
   state.SetLabel(state.range(0) != 0 ? "32767 entries" : "sample files");
 }
 BENCHMARK(BM_Run)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The check's report and the preview's page go to /dev/null with the run's standard output.
+void BM_Check(benchmark::State& state) {
+  const RunDirectory directory(false);
+  runOnce(directory.path(), "--check");
+  timeRuns(state, directory.path(), "--check");
+  state.SetLabel("sample files");
+}
+BENCHMARK(BM_Check)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Preview(benchmark::State& state) {
+  const RunDirectory directory(false);
+  runOnce(directory.path(), "--preview", "3");
+  timeRuns(state, directory.path(), "--preview", "3");
+  state.SetLabel("sample files, entry 3");
+}
+BENCHMARK(BM_Preview)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -15,9 +15,9 @@
 #include "check/check_report.h"
 #include "check/entry_scan.h"
 #include "check/file_check.h"
-#include "check/pick_range.h"
 #include "fuzz_support.h"
 #include "input/entry.h"
+#include "input/pick_range.h"
 #include "model_reader.h"
 
 namespace {

@@ -45,14 +45,13 @@ ModelEntry modelLookUp(std::string_view contents, std::string_view key) {
       return out;
     }
     if (modelTrim(line.line) != key) continue;
-    for (std::string* text :
-         {&out.entry.text1, &out.entry.text2, &out.entry.text3, &out.entry.attribution}) {
+    for (std::string& text : out.entry.lines) {
       const ModelOutcome field = reader.readLine();
       if (!field.failure.empty()) {
         out.failure = field.failure;
         return out;
       }
-      *text = field.line;
+      text = field.line;
     }
   }
   return out;
@@ -117,20 +116,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
   }
-  checkField("text1", entry.text1, want.entry.text1);
-  checkField("text2", entry.text2, want.entry.text2);
-  checkField("text3", entry.text3, want.entry.text3);
-  checkField("attribution", entry.attribution, want.entry.attribution);
+  checkField("text1", entry.lines[0], want.entry.lines[0]);
+  checkField("text2", entry.lines[1], want.entry.lines[1]);
+  checkField("text3", entry.lines[2], want.entry.lines[2]);
+  checkField("attribution", entry.lines[3], want.entry.lines[3]);
   // The lookup's quick scan runs on one way of marking its windows, the fastest the processor
   // has; every other way it has must answer the same, or leave the file to the reader.
   if (!QuickScan::fits(key)) return 0;
   for (const MarkPath path : BlockMarker::markPaths()) {
     const std::optional<Entry> quick = quickLookUp(file.fileName, key, path);
     if (!quick) continue;
-    checkField("text1 (one way of marking)", quick->text1, want.entry.text1);
-    checkField("text2 (one way of marking)", quick->text2, want.entry.text2);
-    checkField("text3 (one way of marking)", quick->text3, want.entry.text3);
-    checkField("attribution (one way of marking)", quick->attribution, want.entry.attribution);
+    checkField("text1 (one way of marking)", quick->lines[0], want.entry.lines[0]);
+    checkField("text2 (one way of marking)", quick->lines[1], want.entry.lines[1]);
+    checkField("text3 (one way of marking)", quick->lines[2], want.entry.lines[2]);
+    checkField("attribution (one way of marking)", quick->lines[3], want.entry.lines[3]);
   }
   return 0;
 }

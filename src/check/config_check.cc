@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "check/pick_range.h"
 #include "check/screen_target.h"
 #include "check/utf8_text.h"
 #include "input/entry_file.h"
 #include "input/entry_picker.h"
+#include "input/pick_range.h"
 #include "platform/failure.h"
 #include "platform/file.h"
 #include "platform/file_identity.h"

@@ -1,12 +1,12 @@
 #include "check/entry_scan.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "check/utf8_text.h"
 #include "check/written_lines.h"
 #include "input/config.h"
 #include "input/entry_picker.h"
-#include "input/key_line.h"
 #include "text/fixed_field.h"
 #include "text/number_item.h"
 #include "text/trim.h"
@@ -45,30 +45,32 @@ const EntryScan::KeyState& EntryScan::learned(int number) const {
 
 bool EntryScan::mayBePicked(int number) const { return !range_ || range_->holds(number); }
 
-bool EntryScan::isShown(const OpenEntry& entry) const {
-  return mayBePicked(entry.number) && learned(entry.number).match.last() == entry.keyLine;
+const KeyMatch& EntryScan::learnedMatch(int number) const {
+  return learnedMatches_[static_cast<std::size_t>(number - kSmallestNumber)];
 }
 
-void EntryScan::addLine(std::string_view line, LineEnd end) {
+bool EntryScan::isShown(const EntryPlace& entry) const {
+  return mayBePicked(entry.number) && learnedMatch(entry.number).last() == entry.keyLine;
+}
+
+void EntryScan::visitLine(const WalkedLine& walked) {
   if (stopped_) return;
-  ++lineNumber_;
+  lineNumber_ = walked.number;
+  const std::string_view line = walked.text;
   if (lineNumber_ == 1 && reporting_ && startsWithUtf8Mark(line)) {
     report_.warning(at(1), std::string(kUtf8MarkFinding) +
                                ", whose three bytes a run reads as the start of the first line; "
                                "save the file again with the encoding UTF-8 or ANSI");
   }
-  const char* split = line.empty() ? splitLineEnd(previousEnd_, end) : nullptr;
-  previousEnd_ = end;
-  const std::optional<int> number = keyLineNumber(line);
-  // A run that picks number takes this line as its key unless the line is one of the four after
-  // the last line it took so; the run for any other number never compares it with its key.
-  const bool matched = number && state(*number).match.offer(lineNumber_);
+  const char* split = line.empty() ? splitLineEnd(previousEnd_, walked.end) : nullptr;
+  previousEnd_ = walked.end;
+  const std::optional<int> number = walked.key;
+  const bool matched = walked.taken;
 
-  // The line's place in each entry still open, by the order they opened.
-  OpenEntry* inOther = nullptr;
-  OpenEntry* inOwn = nullptr;
-  for (std::size_t i = 0; i != openCount_; ++i) {
-    OpenEntry& entry = open_[i];
+  // The line's place in the entry of its own number, and in the first of the others.
+  const EntryPlace* inOther = nullptr;
+  const EntryPlace* inOwn = nullptr;
+  for (const EntryPlace& entry : walked.inEntries) {
     if (number && entry.number == *number) {
       inOwn = &entry;
     } else if (inOther == nullptr) {
@@ -83,30 +85,17 @@ void EntryScan::addLine(std::string_view line, LineEnd end) {
 
   if (reporting_) {
     if (number) reportKeyLine(*number, matched, inOther, inOwn);
-    for (std::size_t i = 0; i != openCount_; ++i) {
-      if (isShown(open_[i])) reportShownLine(open_[i], line, number, split);
+    for (const EntryPlace& entry : walked.inEntries) {
+      if (isShown(entry)) reportShownLine(entry, line, number, split);
     }
-    if (!number && openCount_ == 0) checkLooksLikeKey(line);
+    if (!number && walked.inEntries.empty()) checkLooksLikeKey(line);
   }
 
   if (matched) {
     KeyState& key = state(*number);
     key.lastInsideNumber = inOther != nullptr ? inOther->number : 0;
-    key.lastInsideField = static_cast<std::int8_t>(inOther != nullptr ? inOther->linesRead : -1);
+    key.lastInsideField = static_cast<std::int8_t>(inOther != nullptr ? inOther->field : -1);
   }
-
-  // Each open entry has taken one more line; the entry rule says which take the next too.
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i != openCount_; ++i) {
-    OpenEntry entry = open_[i];
-    const KeyMatch& match = state(entry.number).match;
-    if (!match.exempts(lineNumber_ + 1)) continue;
-    entry.linesRead = match.fieldOf(lineNumber_ + 1);
-    open_[kept++] = entry;
-  }
-  openCount_ = kept;
-  // At most three entries stay open from the three lines before, so there is room.
-  if (matched) open_[openCount_++] = {*number, lineNumber_, 0};
 }
 
 void EntryScan::learnWrittenKey(int number, std::uint64_t line, bool hidden) {
@@ -129,9 +118,10 @@ void EntryScan::learnWrittenKey(int number, std::uint64_t line, bool hidden) {
   key.writtenHidden = key.aloneLine != 0 ? key.aloneHidden : hidden;
 }
 
-void EntryScan::reportKeyLine(int number, bool matched, const OpenEntry* inOther,
-                              const OpenEntry* inOwn) {
+void EntryScan::reportKeyLine(int number, bool matched, const EntryPlace* inOther,
+                              const EntryPlace* inOwn) {
   const KeyState& key = learned(number);
+  const KeyMatch& match = learnedMatch(number);
   const Place here = at(lineNumber_);
   if (!matched) {
     // Inside the entry a run that picks number has just matched, so that run reads this line
@@ -139,7 +129,7 @@ void EntryScan::reportKeyLine(int number, bool matched, const OpenEntry* inOther
     if (inOwn != nullptr && key.writtenLine == lineNumber_ && !key.writtenHidden &&
         mayBePicked(number)) {
       errorFor(number, here,
-               entryName(number) + ": this key line is " + fieldName(inOwn->linesRead) +
+               entryName(number) + ": this key line is " + fieldName(inOwn->field) +
                    " of the entry that line " + std::to_string(inOwn->keyLine) +
                    " starts, so a run that picks " + std::to_string(number) +
                    " never takes it as a key");
@@ -149,16 +139,16 @@ void EntryScan::reportKeyLine(int number, bool matched, const OpenEntry* inOther
   // that entry is short by the lines from here on.
   if (inOther != nullptr && key.writtenLine == lineNumber_ && !key.writtenHidden &&
       isShown(*inOther)) {
-    const std::string as = entryName(inOther->number) + ": " + fieldName(inOther->linesRead);
+    const std::string as = entryName(inOther->number) + ": " + fieldName(inOther->field);
     errorFor(inOther->number, here,
              as + " is the key " + quotedText(keyText(number)) + " of " + entryName(number) +
                  ", so " + entryName(inOther->number) + " has only " +
-                 counted(inOther->linesRead, "line") + "; a run that picks " +
+                 counted(inOther->field, "line") + "; a run that picks " +
                  std::to_string(inOther->number) + " shows the key as " +
-                 fieldName(inOther->linesRead));
+                 fieldName(inOther->field));
   }
   if (!matched) return;
-  if (inOther == nullptr && key.match.last() == lineNumber_ && key.writtenLine < lineNumber_ &&
+  if (inOther == nullptr && match.last() == lineNumber_ && key.writtenLine < lineNumber_ &&
       !key.writtenHidden && mayBePicked(number)) {
     // A line the operator wrote as text (of an entry the run for number passes over as lines
     // to test) comes after the key he meant, and the last match wins.
@@ -168,19 +158,32 @@ void EntryScan::reportKeyLine(int number, bool matched, const OpenEntry* inOther
                  " takes it as its key, after the entry at line " +
                  std::to_string(key.writtenLine) + ", and shows the four lines after it");
   }
-  if (inOther != nullptr) {
-    const std::string as = entryName(inOther->number) + ": " + fieldName(inOther->linesRead);
-    if (key.match.last() == lineNumber_ && key.writtenLine != lineNumber_ && mayBePicked(number)) {
-      // The run for number stops here, and the key line the operator meant lies in the four
-      // lines it then takes as the entry.
+  if (inOther != nullptr && match.last() == lineNumber_ && key.writtenLine != lineNumber_ &&
+      mayBePicked(number)) {
+    // The run for number stops here, and the key line the operator meant lies in the four
+    // lines it then takes as the entry.
+    const std::string as = fieldName(inOther->field);
+    if (isShown(*inOther)) {
       errorFor(number, here,
-               as + " reads as the key " + quotedText(keyText(number)) + "; a run that picks " +
+               entryName(inOther->number) + ": " + as + " reads as the key " +
+                   quotedText(keyText(number)) + "; a run that picks " +
                    std::to_string(inOther->number) + " shows it as text, one that picks " +
                    std::to_string(number) + " takes it as a key");
+      // The error speaks for both picks.
+      KeyState& other = state(inOther->number);
+      other.named = true;
+      other.namedLine = lineNumber_;
+    } else {
+      // No run shows the entry the line belongs to, so only the pick that takes it goes wrong.
+      errorFor(number, here,
+               entryName(number) + ": this line, " + as + " of the entry that line " +
+                   std::to_string(inOther->keyLine) +
+                   " starts, which no run shows, reads as the key " + quotedText(keyText(number)) +
+                   "; a run that picks " + std::to_string(number) + " takes it as its key");
     }
   }
-  if (!mayBePicked(number) && key.match.first() == lineNumber_) reportUnpicked(number);
-  if (key.match.last() != lineNumber_) return;
+  if (!mayBePicked(number) && match.first() == lineNumber_) reportUnpicked(number);
+  if (match.last() != lineNumber_) return;
   if (key.linesBeforeEnd >= 0) {
     const std::string ends =
         ctrlZLearned_ == 0
@@ -196,13 +199,13 @@ void EntryScan::reportKeyLine(int number, bool matched, const OpenEntry* inOther
       report_.warning(here, text);
     }
   }
-  if (mayBePicked(number) && key.match.matches() >= 2) {
+  if (mayBePicked(number) && match.matches() >= 2) {
     const bool cutShort = key.linesBeforeEnd >= 0;
     std::string text = entryName(number) + ": the key " + quotedText(keyText(number)) +
-                       " is matched " + counted(key.match.matches(), "time") + " (first at line " +
-                       std::to_string(key.match.first()) + "); a run " +
+                       " is matched " + counted(match.matches(), "time") + " (first at line " +
+                       std::to_string(match.first()) + "); a run " +
                        (cutShort ? "takes" : "shows") + " the last, at line " +
-                       std::to_string(key.match.last());
+                       std::to_string(match.last());
     if (key.lastInsideField >= 0) {
       text +=
           ", which is " + fieldName(key.lastInsideField) + " of " + entryName(key.lastInsideNumber);
@@ -215,7 +218,7 @@ void EntryScan::reportKeyLine(int number, bool matched, const OpenEntry* inOther
 void EntryScan::reportUnpicked(int number) {
   const Place here = at(lineNumber_);
   const auto found = [&](int other) {
-    return other <= kLargestNumber && learned(other).match.last() != 0;
+    return other <= kLargestNumber && learnedMatch(other).last() != 0;
   };
   if (number <= range_->highest || *entryCount_ <= 0) {
     report_.warning(here, entryName(number) + ": outside the range a run picks from, " +
@@ -237,24 +240,35 @@ void EntryScan::reportUnpicked(int number) {
   }
 }
 
-void EntryScan::reportShownLine(OpenEntry& entry, std::string_view line, std::optional<int> number,
-                                const char* split) {
-  const std::string about = entryName(entry.number) + ": " + fieldName(entry.linesRead);
+void EntryScan::reportShownLine(const EntryPlace& entry, std::string_view line,
+                                std::optional<int> number, const char* split) {
+  const std::string about = entryName(entry.number) + ": " + fieldName(entry.field);
+  // One broken entry gives one error about its broken lines.
+  std::uint64_t& faulted = state(entry.number).faultedEntry;
   const Place here = at(lineNumber_);
-  if (split != nullptr && !entry.faulted) {
-    entry.faulted = true;
+  if (split != nullptr && faulted != entry.keyLine) {
+    faulted = entry.keyLine;
     errorFor(entry.number, here,
              about + " is an empty line that the reader finds inside the line end " + split +
                  " of line " + std::to_string(lineNumber_ - 1) + "; a run that picks " +
                  std::to_string(entry.number) + " shows it, and the entry's lines move down one");
   }
-  if (entry.linesRead == kAttribution && !number && seemingKeyNumber(line) && !entry.faulted) {
-    entry.faulted = true;
+  if (number && state(entry.number).namedLine != lineNumber_) {
+    // A key line shown as text, whatever the run for its own number makes of it: callers see
+    // a key in the quote.
+    errorFor(entry.number, here,
+             about + " reads as the key " + quotedText(keyText(*number)) + "; a run that picks " +
+                 std::to_string(entry.number) + " shows it to callers as " +
+                 fieldName(entry.field));
+  }
+  if (entry.field == kAttribution && !number && seemingKeyNumber(line) &&
+      faulted != entry.keyLine) {
+    faulted = entry.keyLine;
     errorFor(entry.number, here,
              about + " " + shownToCallers(line, report_.callersCodePage()) +
                  " reads like a key, so the entry has " + "only three lines; a run that picks " +
                  std::to_string(entry.number) + " shows it as the attribution");
-  } else if (entry.linesRead != kAttribution && !number && seemingKeyNumber(line)) {
+  } else if (entry.field != kAttribution && !number && seemingKeyNumber(line)) {
     // Meant as a key or not, callers see it as a line of the quote.
     report_.warning(here, about + " " + shownToCallers(line, report_.callersCodePage()) +
                               " reads like a key, but no run takes it for one; a run that picks " +
@@ -271,11 +285,10 @@ void EntryScan::reportShownLine(OpenEntry& entry, std::string_view line, std::op
   checkWidth(entry, line, utf8);
 }
 
-void EntryScan::checkWidth(const OpenEntry& entry, std::string_view line, bool utf8) {
-  const std::size_t width =
-      entry.linesRead == kAttribution ? kAttributionFieldWidth : kTextFieldWidth;
+void EntryScan::checkWidth(const EntryPlace& entry, std::string_view line, bool utf8) {
+  const std::size_t width = entry.field == kAttribution ? kAttributionFieldWidth : kTextFieldWidth;
   if (line.size() <= width) return;
-  const std::string about = entryName(entry.number) + ": " + fieldName(entry.linesRead);
+  const std::string about = entryName(entry.number) + ": " + fieldName(entry.field);
   // A caller's terminal shows each byte as one character, so a UTF-8 line is as wide as its
   // bytes, and the cut can fall inside a character.
   const std::string_view lost = line.substr(width);
@@ -327,7 +340,8 @@ void EntryScan::failRead(const Failure& failure) {
   report_.error({fileName_}, std::string(failure.what()) + "; every run fails");
 }
 
-void EntryScan::addHiddenLine(std::string_view line, LineEnd end) {
+void EntryScan::visitHiddenLine(const WalkedLine& walked) {
+  const std::string_view line = walked.text;
   if (ctrlZLine_ == 0) {
     // The first line after the Ctrl-Z is the rest of the line that holds it.
     ctrlZLine_ = previousEnd_ == LineEnd::kCtrlZ ? lineNumber_ : lineNumber_ + 1;
@@ -338,9 +352,9 @@ void EntryScan::addHiddenLine(std::string_view line, LineEnd end) {
     ++hiddenLine_;
     ++writtenLines_;
   }
-  previousEnd_ = end;
+  previousEnd_ = walked.end;
   if (!trim(line).empty()) ++hiddenTextLines_;
-  const std::optional<int> number = keyLineNumber(line);
+  const std::optional<int> number = walked.key;
   if (!number) return;
   if (!reporting_) {
     // The operator reads on past the Ctrl-Z as if it were not there.
@@ -354,8 +368,9 @@ void EntryScan::addHiddenLine(std::string_view line, LineEnd end) {
            entryName(*number) + ": this key line comes after the Ctrl-Z at line " +
                std::to_string(ctrlZLine_) + ", so no run reads it; a run that picks " +
                std::to_string(*number) + " shows " +
-               (meant.match.last() != 0 ? "the entry at line " + std::to_string(meant.match.last())
-                                        : std::string("a blank box")));
+               (learnedMatch(*number).last() != 0
+                    ? "the entry at line " + std::to_string(learnedMatch(*number).last())
+                    : std::string("a blank box")));
 }
 
 void EntryScan::reportCtrlZ() {
@@ -370,19 +385,20 @@ void EntryScan::reportCtrlZ() {
   report_.warning(at(ctrlZLine_), text);
 }
 
-void EntryScan::startReport() {
+void EntryScan::startReport(EntryWalk& first) {
+  learnedMatches_ = first.takeMatches();
   if (!stopped_) {
     // A run that took its last key line too near the end fails reading on.
-    for (KeyState& key : keys_) {
-      if (key.match.cutShort(lineNumber_)) {
-        key.linesBeforeEnd = static_cast<std::int8_t>(key.match.linesAfter(lineNumber_));
+    for (int number = kSmallestNumber; number <= kLargestNumber; ++number) {
+      const KeyMatch& match = learnedMatch(number);
+      if (match.cutShort(first.lines())) {
+        state(number).linesBeforeEnd = static_cast<std::int8_t>(match.linesAfter(first.lines()));
       }
     }
   }
-  learned_ = keys_;
-  keys_.assign(kNumbers, KeyState{});
+  learned_ = std::move(keys_);
+  keys_ = std::vector<KeyState>(kNumbers);
   reporting_ = true;
-  openCount_ = 0;
   lineNumber_ = 0;
   previousEnd_ = LineEnd::kCrLf;
   stopped_ = false;
@@ -405,7 +421,7 @@ void EntryScan::finish() {
     for (int number = kSmallestNumber; number <= kLargestNumber; ++number) {
       const KeyState& key = learned(number);
       const bool absent =
-          range_ && range_->holds(number) && key.match.last() == 0 && !key.writtenHidden;
+          range_ && range_->holds(number) && learnedMatch(number).last() == 0 && !key.writtenHidden;
       if (absent && !missing) missingFrom = number;
       if (!absent && missing) reportMissing(missingFrom, number - 1);
       missing = absent;
@@ -416,7 +432,9 @@ void EntryScan::finish() {
 }
 
 void EntryScan::errorFor(int number, Place place, std::string_view text) {
-  state(number).named = true;
+  KeyState& key = state(number);
+  key.named = true;
+  key.namedLine = place.line;
   report_.error(place, text);
 }
 
@@ -457,7 +475,7 @@ void EntryScan::summarise() {
   // of another, so following the advice never leaves a working entry out of reach.
   int highest = 0;
   for (int number = 1; number <= kLargestNumber; ++number) {
-    if (learned(number).match.last() != 0) highest = number;
+    if (learnedMatch(number).last() != 0) highest = number;
   }
   if (!stopped_ && highest >= 1 && highest != *entryCount_) {
     report_.note({kConfigFileName, 6}, "line 6 should say " + std::to_string(highest) +
@@ -467,7 +485,7 @@ void EntryScan::summarise() {
 
 std::uint64_t EntryScan::shownKeyLine(int number) const {
   if (number < kSmallestNumber || number > kLargestNumber) return 0;
-  return learned(number).match.last();
+  return learnedMatch(number).last();
 }
 
 bool EntryScan::failsAtEnd(int number) const {

@@ -7,9 +7,9 @@
 #include "check/config_check.h"
 #include "check/entry_scan.h"
 #include "check/leftover_check.h"
+#include "input/entry_walk.h"
 #include "platform/failure.h"
 #include "platform/file.h"
-#include "text/line_reader.h"
 
 namespace sagmax {
 namespace {
@@ -18,46 +18,29 @@ namespace {
 // against the system failing to give the file at all.
 bool isReadingRule(const Failure& failure) { return failure.cause() != FailureCause::kOther; }
 
-// One pass of the entry file through the run's own reader, opened as the run opens it, and on
-// past each Ctrl-Z: the lines there no run reads, and the check says what they hide. A failure
-// of the system's, from the open to the close, goes to the caller.
-void readEntryLines(const std::string& fileName, EntryScan& scan) {
-  TextLineReader reader(openReadShared(fileName));
-  // One line buffer for the whole file, as in the run.
-  std::string line;
+// One walk of the entry file through the run's own reader and entry rule, and on past each
+// Ctrl-Z: the lines there no run reads, and the check says what they hide. A line the reader
+// cannot read ends the walk, as it ends every run.
+void walkEntryFile(const std::string& fileName, EntryWalk& walk, EntryScan& scan) {
   try {
-    while (!reader.atEnd()) {
-      reader.readLine(line);
-      scan.addLine(line, reader.lastLineEnd());
-    }
+    walk.walk(fileName, scan, true);
   } catch (const Failure& failure) {
     if (!isReadingRule(failure)) throw;
     scan.stopAt(failure);
-    reader.close();
-    return;
   }
-  try {
-    while (reader.passCtrlZ()) {
-      while (!reader.atEnd()) {
-        reader.readLine(line);
-        scan.addHiddenLine(line, reader.lastLineEnd());
-      }
-    }
-  } catch (const Failure& failure) {
-    // What follows a Ctrl-Z is only read to be described; a line there too long to read is
-    // nothing a run ever meets. A read that fails there is no such line.
-    if (!isReadingRule(failure)) throw;
-  }
-  reader.close();
 }
 
 }  // namespace
 
 void scanEntryFile(const std::string& fileName, EntryScan& scan) {
   try {
-    readEntryLines(fileName, scan);
-    scan.startReport();
-    readEntryLines(fileName, scan);
+    {
+      EntryWalk first;
+      walkEntryFile(fileName, first, scan);
+      scan.startReport(first);
+    }
+    EntryWalk second;
+    walkEntryFile(fileName, second, scan);
   } catch (const Failure& failure) {
     // The system failed to give the file in one of the passes (or it went away between them):
     // what was read says nothing of what was not.

@@ -1,10 +1,11 @@
 #include "import/maxim_file.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 
-#include "input/key_line.h"
+#include "input/entry_walk.h"
 #include "input/key_match.h"
 #include "platform/failure.h"
 #include "platform/file.h"
@@ -22,8 +23,8 @@ constexpr char kLineEnd[] = "\r\n";
 std::string entryLines(const NumberedEntry& added) {
   const Entry& entry = added.entry;
   std::string text = std::to_string(added.number) + ":\r\n";
-  for (const std::string* line : {&entry.text1, &entry.text2, &entry.text3, &entry.attribution}) {
-    text += *line + kLineEnd;
+  for (const std::string& line : entry.lines) {
+    text += line + kLineEnd;
   }
   return text;
 }
@@ -51,62 +52,52 @@ void copyBytes(File& from, std::optional<std::uint64_t> size, FileReplacement& r
 }  // namespace
 
 std::string entryText(const Entry& entry) {
-  return entry.text1 + kCr + entry.text2 + kCr + entry.text3 + kCr + entry.attribution;
+  return entry.lines[0] + kCr + entry.lines[1] + kCr + entry.lines[2] + kCr + entry.lines[3];
 }
+
+namespace {
+
+// The import's numbering as a walk's visitor: the entry each number's run shows so far, and the
+// drafts after a Ctrl-Z. Only the entries a run shows are held, so memory grows with the entries
+// rather than the lines.
+class MaximNumbering final : public EntryVisitor {
+ public:
+  void visitLine(const WalkedLine& line) override {
+    if (line.taken) shown_[*line.key] = Entry{};
+    for (const EntryPlace& place : line.inEntries) {
+      shown_[place.number].lines[static_cast<std::size_t>(place.field)] = line.text;
+    }
+  }
+  void visitHiddenLine(const WalkedLine& line) override {
+    highestHiddenKey_ = std::max(highestHiddenKey_, line.key.value_or(0));
+  }
+
+  std::map<int, Entry>& shown() { return shown_; }
+  int highestHiddenKey() const { return highestHiddenKey_; }
+
+ private:
+  std::map<int, Entry> shown_;
+  int highestHiddenKey_ = 0;
+};
+
+}  // namespace
 
 MaximFile readMaximFile(const std::string& name) {
   MaximFile file;
   if (!inspectPath(name).exists) return file;
-  TextLineReader reader(openReadShared(name));
-  std::vector<KeyMatch> matches(kLargestNumber - kSmallestNumber + 1);
-  const auto matchOf = [&](int number) -> KeyMatch& {
-    return matches[static_cast<std::size_t>(number - kSmallestNumber)];
-  };
-  // The entry each number's run shows so far, and the numbers whose entry is still taking its
-  // lines: only those are held, so memory does not grow with the file's length.
-  std::unordered_map<int, Entry> shown;
-  std::vector<int> open;
-  std::string line;
-  std::uint64_t lines = 0;
-  while (!reader.atEnd()) {
-    reader.readLine(line);
-    ++lines;
-    for (const int number : open) {
-      Entry& entry = shown[number];
-      std::string* const fields[kEntryLines] = {&entry.text1, &entry.text2, &entry.text3,
-                                                &entry.attribution};
-      *fields[matchOf(number).fieldOf(lines)] = line;
-    }
-    std::erase_if(open, [&](int number) { return !matchOf(number).exempts(lines + 1); });
-    const std::optional<int> number = keyLineNumber(line);
-    if (number && matchOf(*number).offer(lines)) {
-      shown[*number] = Entry{};
-      open.push_back(*number);
-    }
-  }
-  file.lines = lines;
-  file.lastLineOpen = lines > 0 && (reader.lastLineEnd() == LineEnd::kEndOfFile ||
-                                    reader.lastLineEnd() == LineEnd::kCtrlZ);
-  file.textEnd = reader.offset();
-  try {
-    while (reader.passCtrlZ()) {
-      while (!reader.atEnd()) {
-        reader.readLine(line);
-        file.highestHiddenKey = std::max(file.highestHiddenKey, keyLineNumber(line).value_or(0));
-      }
-    }
-  } catch (const Failure& failure) {
-    // A line after a Ctrl-Z too long to read is nothing a run meets; the drafts before it count.
-    // A read the system fails is no such line: the file is not known, so nothing is written.
-    if (failure.cause() != FailureCause::kLineTooLong) throw;
-  }
-  reader.close();
-  for (int number = kSmallestNumber; number <= kLargestNumber; ++number) {
-    const KeyMatch& match = matchOf(number);
-    if (match.last() == 0) continue;
+  EntryWalk walk;
+  MaximNumbering numbering;
+  walk.walk(name, numbering, true);
+  file.lines = walk.lines();
+  file.lastLineOpen = walk.lines() > 0 && (walk.lastLineEnd() == LineEnd::kEndOfFile ||
+                                           walk.lastLineEnd() == LineEnd::kCtrlZ);
+  file.textEnd = walk.textEnd();
+  file.highestHiddenKey = numbering.highestHiddenKey();
+  for (auto& [number, entry] : numbering.shown()) {
+    const KeyMatch& match = walk.match(number);
     file.highestKey = std::max(file.highestKey, number);
     file.lastEntryLine = std::max(file.lastEntryLine, match.last() + kEntryLines);
-    if (!match.cutShort(file.lines)) file.entries[entryText(shown[number])] = number;
+    if (!match.cutShort(file.lines)) file.entries[entryText(entry)] = number;
   }
   return file;
 }

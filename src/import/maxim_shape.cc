@@ -577,9 +577,9 @@ ShapedMaxim shapeMaxim(const SourceEntry& quote, CodePage page) {
   if (!name) return skip(SkipReason::kAttributionTooLong);
 
   textLines.resize(3);
-  Entry entry{textLines[0], textLines[1], textLines[2], *name};
-  for (const std::string* line : {&entry.text1, &entry.text2, &entry.text3, &entry.attribution}) {
-    if (keyLineNumber(*line)) return skip(SkipReason::kReadsAsKey);
+  Entry entry{{textLines[0], textLines[1], textLines[2], *name}};
+  for (const std::string& line : entry.lines) {
+    if (keyLineNumber(line)) return skip(SkipReason::kReadsAsKey);
   }
   shaped.entry = std::move(entry);
   return shaped;

@@ -4,12 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "input/file_names.h"
 #include "platform/failure.h"
 
 namespace sagmax {
-
-// The configuration file every run reads from the current directory.
-inline constexpr char kConfigFileName[] = "sagmax.cfg";
 
 // The six lines of the configuration file, by position; the five texts are kept exactly as read.
 struct Config {

@@ -1,16 +1,17 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 namespace sagmax {
 
-// One entry of the entry file: three lines of text and the name they are attributed to, exactly
-// as read; all four are empty when no entry matched the pick.
+// The lines of an entry after its key line: three text lines and the attribution.
+inline constexpr int kEntryLines = 4;
+
+// One entry of the entry file: three lines of text and the name they are attributed to, in that
+// order, exactly as read; all four are empty when no entry matched the pick.
 struct Entry {
-  std::string text1;
-  std::string text2;
-  std::string text3;
-  std::string attribution;
+  std::array<std::string, kEntryLines> lines;
 };
 
 }  // namespace sagmax

@@ -18,7 +18,7 @@ std::string entryKey(float number) {
 }
 
 void EntryPicker::seedFromClock(const TimeOfDay& time) {
-  generator_.seed = seededState(generator_.seed, time);
+  generator_.seed = seededState(generator_.seed, clockSeed(time));
 }
 
 std::string EntryPicker::pick(std::int16_t entryCount) {

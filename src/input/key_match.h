@@ -2,16 +2,16 @@
 
 #include <cstdint>
 
-namespace sagmax {
+#include "input/entry.h"
 
-// The lines of an entry after its key line: three text lines and the attribution.
-inline constexpr int kEntryLines = 4;
+namespace sagmax {
 
 // The entry rule, for one key, as the lines of the entry file go by: a line that reads as the
 // key starts an entry, unless it is one of the four lines after the key line taken last, which
 // are never tested as keys; the last key line taken is the entry a run shows; and a run fails
-// when the file ends before that key line's four lines. The run's lookup, every verdict of
-// --check and the numbering of --import all follow it through this class.
+// when the file ends before that key line's four lines. The entry walk (entry_walk.h) holds one
+// for each number it follows, and the run's lookup (the quick scan too), --check and the
+// numbering of --import all decide through that walk.
 class KeyMatch {
  public:
   // True when line (counted from 1 in the order the reader delivers them) is one of the four

@@ -13,7 +13,7 @@ constexpr float kStateRange = 16777216.0f;  // 2^24
 
 }  // namespace
 
-std::uint32_t seededState(std::uint32_t seed, const TimeOfDay& time) {
+std::uint16_t clockSeed(const TimeOfDay& time) {
   // At most 8,639,999 hundredths in a day, well inside the 24 bits a float holds exactly, so the
   // single division below is the correctly rounded single-precision value of total / 100.
   const std::int32_t total =
@@ -22,8 +22,11 @@ std::uint32_t seededState(std::uint32_t seed, const TimeOfDay& time) {
   const auto bits = std::bit_cast<std::uint64_t>(static_cast<double>(secondsSinceMidnight));
   const auto top = static_cast<std::uint32_t>(bits >> 48) & 0xFFFF;
   const auto next = static_cast<std::uint32_t>(bits >> 32) & 0xFFFF;
-  const std::uint32_t mixed = top ^ next;
-  return (mixed << 8) | (seed & 0xFF);
+  return static_cast<std::uint16_t>(top ^ next);
+}
+
+std::uint32_t seededState(std::uint32_t seed, std::uint16_t clockSeed) {
+  return (std::uint32_t{clockSeed} << 8) | (seed & 0xFF);
 }
 
 float draw(PickGenerator& generator) {

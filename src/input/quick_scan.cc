@@ -1,6 +1,7 @@
 #include "input/quick_scan.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -25,7 +26,8 @@ bool isLineEnd(char c) { return c == kCr || c == kLf; }
 
 bool QuickScan::fits(std::string_view key) {
   if (key.size() < 2 || key.front() == ' ' || key.back() == ' ') return false;
-  return key.find_first_of(std::string_view("\r\n\0\x1A", 4)) == std::string_view::npos;
+  if (key.find_first_of(std::string_view("\r\n\0\x1A", 4)) != std::string_view::npos) return false;
+  return keyLineNumber(key).has_value();
 }
 
 QuickScan::QuickScan(File file, std::string_view key, MarkPath path)
@@ -33,7 +35,9 @@ QuickScan::QuickScan(File file, std::string_view key, MarkPath path)
       key_(key),
       marker_(key, path),
       buffer_(std::make_unique_for_overwrite<char[]>(kBefore + kPageSize + kQuickScanWindow)),
-      window_(buffer_.get() + kBefore) {}
+      window_(buffer_.get() + kBefore),
+      walk_(keyLineNumber(key).value()),
+      lookUp_(keyLineNumber(key).value()) {}
 
 bool QuickScan::scanNextWindow() {
   if (!file_.isOpen()) return false;
@@ -43,7 +47,7 @@ bool QuickScan::scanNextWindow() {
   if (step != Step::kGiveUp && !lineEndsCloseEnough()) step = Step::kGiveUp;
   if (step == Step::kMore) return true;
   file_.close();
-  if (step == Step::kDone) result_ = std::move(entry_);
+  if (step == Step::kDone) result_ = std::move(lookUp_.entry());
   return false;
 }
 
@@ -152,8 +156,9 @@ QuickScan::Test QuickScan::scanMarks(const char* block, BlockMarks marks, const 
 
 // Tests the line in which the key's last byte stands at last. The marks have found where the
 // line may hold the key; from its start on, the reader's own rules read it and the four lines
-// after it, and the entry rule's test decides whether it is the key. When it is, takes the four
-// lines as the entry and moves position_ past them; when the window does not hold them all,
+// after it, and the entry walk decides whether it is the key line. When it is, hands the five
+// lines to the walk, which takes the four as the entry, and moves position_ past them; when the
+// window does not hold them all,
 // moves position_ to the line's start for the next window. The bytes after last have not been
 // marked yet, so the reader looks at every byte read past it.
 QuickScan::Test QuickScan::testLine(const char* last) {
@@ -171,28 +176,35 @@ QuickScan::Test QuickScan::testLine(const char* last) {
   // A line that reaches the window's end may go on, or its CR be followed by an LF, in the bytes
   // not read yet.
   const auto cutByWindow = [&] { return reader.offset() == held && !endOfFile_; };
-  Entry matched;
+  // The key line and the four after it, held until the window is known to hold them all.
+  std::string line;
+  std::array<std::string, kEntryLines> texts;
+  std::array<LineEnd, kEntryLines + 1> ends{};
   try {
-    std::string line;
     reader.readLine(line);
     if (cutByWindow()) return needMoreFrom(lineStart);
-    if (!readsAsKey(line, key_)) return Test::kNotTheKey;
-    for (std::string* text :
-         {&matched.text1, &matched.text2, &matched.text3, &matched.attribution}) {
+    if (!walk_.wouldTake(line)) return Test::kNotTheKey;
+    ends[0] = reader.lastLineEnd();
+    for (std::size_t field = 0; field != kEntryLines; ++field) {
       // Fewer than four lines after the key is a failure, which the line-by-line lookup
       // reports.
       if (reader.atEnd()) return cutByWindow() ? needMoreFrom(lineStart) : Test::kGiveUp;
-      reader.readLine(*text);
+      reader.readLine(texts[field]);
       if (cutByWindow()) return needMoreFrom(lineStart);
+      ends[field + 1] = reader.lastLineEnd();
     }
   } catch (const Failure&) {
     // A line too long, which the line-by-line lookup reports.
     return Test::kGiveUp;
   }
+  // The walk takes the key line, and the four lines after it as the entry.
+  walk_.step(line, ends[0], lookUp_);
+  for (std::size_t field = 0; field != kEntryLines; ++field) {
+    walk_.step(texts[field], ends[field + 1], lookUp_);
+  }
   const char* const next = lineStart + reader.offset();
   // A Ctrl-Z right after the entry ends the file there.
   if (reader.atEnd() && next != end()) endFileAt(next);
-  entry_ = std::move(matched);
   position_ = static_cast<std::size_t>(next - window());
   return Test::kTaken;
 }

@@ -9,6 +9,8 @@
 
 #include "input/block_marks.h"
 #include "input/entry.h"
+#include "input/entry_file.h"
+#include "input/entry_walk.h"
 #include "platform/file.h"
 
 namespace sagmax {
@@ -24,15 +26,16 @@ inline constexpr std::size_t kReadSkew = 2048;
 // under the reader's limit, every matched entry complete. It reads the file in large windows,
 // marks each in one pass, and tests only the lines that hold the key's last bytes together,
 // since no other line can equal the key. Those lines, and the four after a match, are read by
-// the TextLineReader itself, from the window, and tested as the entry rule tests them; the marks
-// only find where they start (and where a Ctrl-Z ends the file, or a NUL stops the scan). A file
+// the TextLineReader itself, from the window, and handed to the entry walk, which decides what
+// they are as it decides for every reading; the marks only find where they start (and where a
+// Ctrl-Z ends the file, or a NUL stops the scan). A file
 // outside the ordinary case gets no answer here, and is then scanned line by line, so every
 // rare rule stays the reader's alone.
 class QuickScan {
  public:
-  // True when the quick scan can look for key: a key of two bytes or more that neither starts
-  // nor ends with a space and holds no byte that ends a line or is dropped from one. Other keys
-  // are left to the line-by-line scan.
+  // True when the quick scan can look for key: an entry number's key of two bytes or more that
+  // neither starts nor ends with a space and holds no byte that ends a line or is dropped from
+  // one. Other keys are left to the line-by-line scan.
   static bool fits(std::string_view key);
 
   // A scan of file for key, which must fit; path chooses how the windows are marked.
@@ -79,7 +82,10 @@ class QuickScan {
   // How far into the file the next read starts.
   std::uint64_t fileOffset_ = 0;
   bool endOfFile_ = false;
-  Entry entry_;
+  // The entry rule for the key's number, walked through the lines that can hold the key and the
+  // four after each one taken, and the entry it takes last.
+  EntryWalk walk_;
+  EntryLookUp lookUp_;
   std::optional<Entry> result_;
 };
 

@@ -7,14 +7,8 @@ bool sameFile(const FileIdentity& a, const FileIdentity& b) {
          a.name == b.name;
 }
 
-bool sameFile(const std::string& a, const std::string& b) {
-  return sameFile(identifyPath(a), identifyPath(b));
-}
-
 bool isLinkOrSpecial(const FileIdentity& identity) {
   return identity.link || (identity.exists() && !identity.regular);
 }
-
-bool isLinkOrSpecial(const std::string& name) { return isLinkOrSpecial(identifyPath(name)); }
 
 }  // namespace sagmax

@@ -50,18 +50,14 @@ struct FileIdentity {
 // Asks the system what path leads to.
 FileIdentity identifyPath(const std::string& path);
 
-// True when both identities are known and lead to one file.
+// True when both identities are known and lead to one file: for files that exist, the same
+// device and inode (volume serial and file index); for one that does not exist yet, the same
+// folder and the same last name as the system stores it.
 bool sameFile(const FileIdentity& a, const FileIdentity& b);
-
-// True when both paths lead to the same file: for files that exist, the same device and inode
-// (volume serial and file index); for one that does not exist yet, the same folder and the
-// same last name as the system stores it.
-bool sameFile(const std::string& a, const std::string& b);
 
 // True when something other than a regular file is at name itself, links not followed: a
 // symbolic link (also one that leads nowhere), a directory, a pipe, a device or a socket;
 // false when nothing is there or a regular file is.
 bool isLinkOrSpecial(const FileIdentity& identity);
-bool isLinkOrSpecial(const std::string& name);
 
 }  // namespace sagmax

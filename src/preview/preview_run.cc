@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "check/pick_range.h"
 #include "input/config.h"
 #include "input/entry_file.h"
 #include "input/entry_picker.h"
+#include "input/pick_range.h"
 #include "platform/clock.h"
 #include "platform/failure.h"
 #include "platform/standard_streams.h"

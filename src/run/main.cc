@@ -18,6 +18,7 @@
 #include "platform/write_signals.h"
 #include "preview/preview_run.h"
 #include "run/run_sequence.h"
+#include "sagmax_build.h"
 #include "text/code_page.h"
 
 namespace {

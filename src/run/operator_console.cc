@@ -94,19 +94,12 @@ void OperatorConsole::showBanner() {
   printAt(20, 58, kLightCyan, "Thanks!");
 }
 
-void OperatorConsole::blankAroundCopy() {
+void OperatorConsole::blankStatusRows() {
   // The colour stays the one last set, so the blanks take it.
-  for (int row = 14; row <= 17; ++row) {
+  for (int row = 14; row <= 19; ++row) {
     moveTo(row, 1);
     printLine(kSixteenSpaces);
   }
-}
-
-void OperatorConsole::blankAfterCopy() {
-  moveTo(18, 1);
-  printLine(kSixteenSpaces);
-  moveTo(19, 1);
-  printLine(kSixteenSpaces);
   moveTo(20, 1);
   printLine(kTwentySevenSpaces);
 }

@@ -40,10 +40,8 @@ class OperatorConsole {
 
   // The start banner.
   void showBanner();
-  // Blanks rows 14 to 17 before the RIP screen is joined.
-  void blankAroundCopy();
-  // Blanks rows 18 to 20 after the RIP screen is joined.
-  void blankAfterCopy();
+  // Blanks the start of rows 14 to 20, where the status lines go, in the colour last set.
+  void blankStatusRows();
   // The three status lines of a good run.
   void showStatus();
   // The blinking error notice of the error exit.

@@ -15,7 +15,6 @@
 #include "screens/mono_screen_writer.h"
 #include "screens/rip_screen_builder.h"
 #include "screens/screen_destinations.h"
-#include "screens/screen_file.h"
 #include "screens/screen_set.h"
 #include "session/run_lock.h"
 
@@ -41,12 +40,11 @@ void runSteps(Terminal& terminal, OperatorConsole& console, File& runLock) {
   const std::string key = picker.pick(config.entryCount);
   const Entry entry = EntryFile{}.lookUp(key);
   ScreenSet screens;
-  screens.add("MONO screen", config.monoPath, screenText(monoScreenLines(config, entry)));
-  screens.add("ANSI screen", config.ansiPath, screenText(ansiScreenLines(config, entry)));
+  screens.add("MONO screen", config.monoPath, monoScreen(config, entry));
+  screens.add("ANSI screen", config.ansiPath, ansiScreen(config, entry));
   screens.add("RIP screen", copyDestination(config.ripCopyTail), rip.screen(entry));
   rip.removeLeftoverBody();
-  console.blankAroundCopy();
-  console.blankAfterCopy();
+  console.blankStatusRows();
   screens.putInPlace();
   try {
     console.showStatus();

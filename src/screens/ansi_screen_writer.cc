@@ -55,8 +55,8 @@ std::vector<std::string> ansiScreenLines(const Config& config, const Entry& entr
   };
 }
 
-void writeAnsiScreen(const Config& config, const Entry& entry) {
-  writeScreenFile(config.ansiPath, ansiScreenLines(config, entry));
+std::string ansiScreen(const Config& config, const Entry& entry) {
+  return screenText(ansiScreenLines(config, entry));
 }
 
 }  // namespace sagmax

@@ -12,7 +12,7 @@ namespace sagmax {
 // with ANSI control sequences.
 std::vector<std::string> ansiScreenLines(const Config& config, const Entry& entry);
 
-// Writes the ANSI screen to config.ansiPath, each line ended by CR LF.
-void writeAnsiScreen(const Config& config, const Entry& entry);
+// The ANSI screen file's bytes, as a run writes them: each line ended by CR LF.
+std::string ansiScreen(const Config& config, const Entry& entry);
 
 }  // namespace sagmax

@@ -46,8 +46,8 @@ std::vector<std::string> monoScreenLines(const Config& config, const Entry& entr
   };
 }
 
-void writeMonoScreen(const Config& config, const Entry& entry) {
-  writeScreenFile(config.monoPath, monoScreenLines(config, entry));
+std::string monoScreen(const Config& config, const Entry& entry) {
+  return screenText(monoScreenLines(config, entry));
 }
 
 }  // namespace sagmax

@@ -12,7 +12,7 @@ namespace sagmax {
 // code-page-437 text.
 std::vector<std::string> monoScreenLines(const Config& config, const Entry& entry);
 
-// Writes the MONO screen to config.monoPath, each line ended by CR LF.
-void writeMonoScreen(const Config& config, const Entry& entry);
+// The MONO screen file's bytes, as a run writes them: each line ended by CR LF.
+std::string monoScreen(const Config& config, const Entry& entry);
 
 }  // namespace sagmax

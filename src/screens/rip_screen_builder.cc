@@ -3,12 +3,15 @@
 #include "platform/failure.h"
 #include "platform/file.h"
 #include "platform/whole_file.h"
+#include "sagmax_build.h"
 #include "screens/screen_bytes.h"
 #include "screens/screen_fields.h"
 #include "screens/screen_file.h"
 #include "text/trim.h"
 
 namespace sagmax {
+
+const std::int64_t kExpectedHeaderLength = SAGMAX_HEADER_LENGTH;
 namespace {
 
 Failure joinFailed(const std::string& reason) {
@@ -65,8 +68,6 @@ std::optional<Failure> RipScreenBuilder::joinFailure(const Config& config) const
   return std::nullopt;
 }
 
-void RipScreenBuilder::removeBody() const { remove(bodyName); }
-
 void RipScreenBuilder::removeLeftoverBody() const {
   if (!identifyPath(bodyName).exists()) return;
   // Removed as it stands, never emptied first: a run stopped on the way leaves it whole.
@@ -97,7 +98,7 @@ std::string copyDestination(const std::string& ripCopyTail) {
 }
 
 std::string copyCommandLine(const std::string& ripCopyTail) {
-  return "copy sagmax.nfo + ripscrn.dat" + ripCopyTail;
+  return std::string("copy ") + kHeaderFileName + " + " + kBodyFileName + ripCopyTail;
 }
 
 }  // namespace sagmax

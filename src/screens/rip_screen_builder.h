@@ -8,13 +8,13 @@
 
 #include "input/config.h"
 #include "input/entry.h"
+#include "input/file_names.h"
 #include "platform/failure.h"
-#include "session/run_lock.h"
 
 namespace sagmax {
 
 // The length in bytes of the RIP header shipped with the program.
-inline constexpr std::int64_t kExpectedHeaderLength = SAGMAX_HEADER_LENGTH;
+extern const std::int64_t kExpectedHeaderLength;
 
 // The longest copy command the join accepts, in characters.
 inline constexpr std::size_t kMaxCopyCommandLength = 124;
@@ -23,9 +23,9 @@ inline constexpr std::size_t kMaxCopyCommandLength = 124;
 // entry. Each member is one moment of the run.
 struct RipScreenBuilder {
   // The RIP header file, shipped with the system and never generated.
-  std::string headerName = kRunLockFileName;
+  std::string headerName = kHeaderFileName;
   // The body file that older versions wrote on the way; a good run removes one left behind.
-  std::string bodyName = "ripscrn.dat";
+  std::string bodyName = kBodyFileName;
   // The length the header file must have.
   std::int64_t expectedHeaderLength = kExpectedHeaderLength;
 
@@ -39,8 +39,6 @@ struct RipScreenBuilder {
   std::optional<Failure> joinFailure(const Config& config) const;
   // The RIP screen for entry: the header's bytes, then the body's.
   std::string screen(const Entry& entry) const;
-  // Deletes the body file.
-  void removeBody() const;
   // Deletes the body file if there is one; the destination checks have made sure that it is a
   // regular file and no other file's second name.
   void removeLeftoverBody() const;

@@ -6,10 +6,10 @@ namespace sagmax {
 
 ScreenFields screenFields(const Entry& entry) {
   return {
-      FixedField(kTextFieldWidth, entry.text1).text(),
-      FixedField(kTextFieldWidth, entry.text2).text(),
-      FixedField(kTextFieldWidth, entry.text3).text(),
-      FixedField(kAttributionFieldWidth, entry.attribution).text(),
+      FixedField(kTextFieldWidth, entry.lines[0]).text(),
+      FixedField(kTextFieldWidth, entry.lines[1]).text(),
+      FixedField(kTextFieldWidth, entry.lines[2]).text(),
+      FixedField(kAttributionFieldWidth, entry.lines[3]).text(),
   };
 }
 

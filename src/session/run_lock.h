@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 
+#include "input/file_names.h"
 #include "platform/file.h"
 #include "platform/terminal.h"
 
@@ -10,7 +11,7 @@ namespace sagmax {
 
 // The file the lock is held on: the RIP header, which every run opens anyway and nothing ever
 // replaces, so every sagmax in a directory locks the same file.
-inline constexpr char kRunLockFileName[] = "sagmax.nfo";
+inline constexpr const char* kRunLockFileName = kHeaderFileName;
 
 // How long a run waits for an earlier run in the same directory to end.
 inline constexpr std::chrono::seconds kRunLockWait{60};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <random>
 #include <string>
@@ -9,10 +10,11 @@
 
 #include "check/check_report.h"
 #include "check/file_check.h"
-#include "check/pick_range.h"
 #include "input/entry.h"
 #include "input/entry_file.h"
 #include "input/entry_picker.h"
+#include "input/key_line.h"
+#include "input/pick_range.h"
 #include "platform/failure.h"
 #include "platform/file.h"
 #include "support/scratch_dir.h"
@@ -66,15 +68,14 @@ void expectScanAgreesWithLookUp(const std::string& bytes, std::int16_t entryCoun
     EXPECT_FALSE(scan.failsAtEnd(number));
     const std::uint64_t keyLine = scan.shownKeyLine(number);
     if (keyLine == 0) {
-      EXPECT_EQ(entry->text1 + entry->text2 + entry->text3 + entry->attribution, "")
-          << "the lookup found an entry the scan did not";
+      EXPECT_EQ(entry->lines, Entry{}.lines) << "the lookup found an entry the scan did not";
       continue;
     }
     ASSERT_LE(keyLine + 4, lines.size());
-    EXPECT_EQ(entry->text1, lines[keyLine]);
-    EXPECT_EQ(entry->text2, lines[keyLine + 1]);
-    EXPECT_EQ(entry->text3, lines[keyLine + 2]);
-    EXPECT_EQ(entry->attribution, lines[keyLine + 3]);
+    EXPECT_EQ(entry->lines[0], lines[keyLine]);
+    EXPECT_EQ(entry->lines[1], lines[keyLine + 1]);
+    EXPECT_EQ(entry->lines[2], lines[keyLine + 2]);
+    EXPECT_EQ(entry->lines[3], lines[keyLine + 3]);
   }
 }
 
@@ -139,7 +140,9 @@ TEST(EntryScanTest, AgreesWithTheLookUpOnShuffledFiles) {
 }
 
 // For every number a run can pick, the check names an error exactly when the run's own lookup
-// fails or shows other lines than the operator wrote under the last key he gave that number.
+// fails, shows other lines than the operator wrote under the last key he gave that number, or
+// shows a line that reads as a key (callers see the key in the quote, whichever entry it was
+// meant to start). No error is about an entry that no run picks.
 TEST(EntryScanTest, NamesAnErrorExactlyForThePicksThatGoWrong) {
   std::mt19937 random(28);
   const std::int16_t counts[] = {3, 4, 1, 0, -1, -3};
@@ -165,12 +168,20 @@ TEST(EntryScanTest, NamesAnErrorExactlyForThePicksThatGoWrong) {
         if (entry.number == number) meant = &entry;
       }
       const std::optional<Entry> shown = lookUpNumber(path, number);
-      const bool works = meant != nullptr && !meant->hidden && meant->lines.size() == 4 && shown &&
-                         std::vector<std::string>{shown->text1, shown->text2, shown->text3,
-                                                  shown->attribution} == meant->lines;
+      const bool works =
+          meant != nullptr && !meant->hidden && meant->lines.size() == 4 && shown &&
+          std::vector<std::string>(shown->lines.begin(), shown->lines.end()) == meant->lines &&
+          std::none_of(meant->lines.begin(), meant->lines.end(),
+                       [](const std::string& line) { return keyLineNumber(line).has_value(); });
       std::string report_text;
       for (const std::string& line : said) report_text += line + "\n";
       EXPECT_EQ(scan.namesError(number), !works) << "pick " << number << "\n" << report_text;
+    }
+    for (const std::string& line : said) {
+      const std::size_t at = line.find(": error: entry ");
+      if (at == std::string::npos) continue;
+      const int number = std::stoi(line.substr(at + std::size(": error: entry ") - 1));
+      EXPECT_TRUE(range.holds(number)) << "an error about an entry no run picks: " << line;
     }
     if (HasFailure()) return;
   }
@@ -393,10 +404,13 @@ TEST(EntryScanTest, NamesEveryPickThatShowsOtherLines) {
         "starts, so a run that picks 2 never takes it as a key",
         "sagmax.dat: 3 entries found under 2 numbers, numbered 1 to 2",
         "sagmax.dat: a run picks from 1 to 2"}},
+      // The real key wins, but a run that picks 1 still shows " 2:" to callers.
       {"key-like text line before the real key, which wins",
        "1:\r\n 2:\r\nb\r\nc\r\nd\r\n\r\n2:\r\ne\r\nf\r\ng\r\nh\r\n",
        2,
-       {"sagmax.dat:7: warning: entry 2: the key \"2:\" is matched 2 times (first at line 2); a "
+       {"sagmax.dat:2: error: entry 1: text line 1 reads as the key \"2:\"; a run that picks 1 "
+        "shows it to callers as text line 1",
+        "sagmax.dat:7: warning: entry 2: the key \"2:\" is matched 2 times (first at line 2); a "
         "run shows the last, at line 7",
         "sagmax.dat: 2 entries found, numbered 1 to 2", "sagmax.dat: a run picks from 1 to 2"}},
       {"key line inside a draft past the count",
@@ -413,8 +427,8 @@ TEST(EntryScanTest, NamesEveryPickThatShowsOtherLines) {
       {"a later text line takes the key",
        "1:\r\n 2:\r\nb\r\nc\r\nd\r\n2:\r\ne\r\n 1:\r\nf\r\ng\r\nh\r\ni\r\n",
        2,
-       {"sagmax.dat:2: error: entry 1: text line 1 reads as the key \"2:\"; a run that picks 1 "
-        "shows it as text, one that picks 2 takes it as a key",
+       {"sagmax.dat:2: error: entry 2: this line, text line 1 of the entry that line 1 starts, "
+        "which no run shows, reads as the key \"2:\"; a run that picks 2 takes it as its key",
         "sagmax.dat:6: error: entry 2: this key line is the attribution of the entry that line 2 "
         "starts, so a run that picks 2 never takes it as a key",
         "sagmax.dat:8: error: entry 1: this line reads as the key \"1:\"; a run that picks 1 "

@@ -219,11 +219,12 @@ CASES = [
          cfg_and_dat(5, *entries(1, 2, 3, 4), "5:", "t1", "t2", "5:", "t4"),
          "sagmax.dat:28: error: entry 5: this key line is text line 3 of the entry that line 25"
          " starts, so a run that picks 5 never takes it as a key", 1),
-    # Every pick shows what was written, so none of these is an error.
+    # The real key wins, but a run that picks 1 shows " 2:" to callers.
     Case("key-like text line before the real key, which wins",
          cfg_and_dat(2, "1:", " 2:", "b", "c", "d", "", "2:", "e", "f", "g", "h"),
-         'sagmax.dat:7: warning: entry 2: the key "2:" is matched 2 times (first at line 2); a run'
-         " shows the last, at line 7", 0, "0 errors, 1 warning"),
+         'sagmax.dat:2: error: entry 1: text line 1 reads as the key "2:"; a run that picks 1'
+         " shows it to callers as text line 1", 1, "1 error, 1 warning"),
+    # Every pick shows what was written, so none of these is an error.
     Case("key line inside a draft past the count",
          cfg_and_dat(2, "3:", " 2:", "x", "y", "z", *entries(1, 2)),
          "sagmax.dat:1: warning: entry 3: above the entry count, 2 on line 6 of the"
@@ -421,7 +422,8 @@ class ReadmeSample(ScratchTestCase):
 class AgreesWithTheRun(ScratchTestCase):
     def test_the_entry_the_check_names_is_the_one_a_run_shows(self):
         # Entry 2's second text line reads as "1:", so with a count of 1, which always picks 1,
-        # a run takes it as the key and shows the four lines after it, not the real entry 1.
+        # a run takes it as the key and shows the four lines after it, not the real entry 1. No
+        # run picks 2, so the error is about entry 1.
         lines = ["1:", "The real first line", "b", "c", "Ben", "",
                  "2:", "Well done", " 1: ", "stolen one", "stolen two", "stolen three",
                  "stolen name"]
@@ -430,7 +432,8 @@ class AgreesWithTheRun(ScratchTestCase):
         done = check(self.scratch.path)
         self.assertEqual(done.returncode, 1)
         report = "\n".join(report_lines(done))
-        self.assertIn('sagmax.dat:9: error: entry 2: text line 2 reads as the key "1:"', report)
+        self.assertIn("sagmax.dat:9: error: entry 1: this line, text line 2 of the entry that line 7"
+                      ' starts, which no run shows, reads as the key "1:"', report)
         shown = re.search(r"entry 1: .* a run shows the last, at line (\d+)", report)
         self.assertIsNotNone(shown, report)
         key_line = int(shown.group(1))

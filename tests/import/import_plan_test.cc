@@ -23,9 +23,9 @@ TEST(ImportPlan, NumbersNewQuotesAndCountsTheRest) {
   EXPECT_EQ(plan.read, 7u);
   ASSERT_EQ(plan.added.size(), 3u);
   EXPECT_EQ(plan.added[0].number, 82);
-  EXPECT_EQ(plan.added[0].entry.text1, "Fresh.");
+  EXPECT_EQ(plan.added[0].entry.lines[0], "Fresh.");
   EXPECT_EQ(plan.added[1].number, 83);
-  EXPECT_EQ(plan.added[1].entry.text1, "Caf\x82.");
+  EXPECT_EQ(plan.added[1].entry.lines[0], "Caf\x82.");
   EXPECT_EQ(plan.added[2].number, 84);
   EXPECT_EQ(plan.highestKey, 84);
   EXPECT_EQ(plan.alreadyPresent, 2u);
@@ -116,8 +116,8 @@ TEST(ImportPlan, TakesNothingFromASourceThatIsNotText) {
 TEST(ImportPlan, DecodesARotatedSource) {
   const ImportPlan plan = planImport(MaximFile{}, {{"off", "Uryyb, jbeyq!\n-- Nabal\n%\n", true}});
   ASSERT_EQ(plan.added.size(), 1u);
-  EXPECT_EQ(plan.added[0].entry.text1, "Hello, world!");
-  EXPECT_EQ(plan.added[0].entry.attribution, "Anony");
+  EXPECT_EQ(plan.added[0].entry.lines[0], "Hello, world!");
+  EXPECT_EQ(plan.added[0].entry.lines[3], "Anony");
 }
 
 }  // namespace

@@ -102,10 +102,10 @@ TEST(MaximShape, ShapesQuotesIntoEntries) {
   for (const Case& c : cases) {
     const ShapedMaxim got = shape(c.quote);
     ASSERT_TRUE(got.entry) << c.name << ": skipped as " << skipReasonText(got.reason);
-    EXPECT_EQ(got.entry->text1, c.entry.text1) << c.name;
-    EXPECT_EQ(got.entry->text2, c.entry.text2) << c.name;
-    EXPECT_EQ(got.entry->text3, c.entry.text3) << c.name;
-    EXPECT_EQ(got.entry->attribution, c.entry.attribution) << c.name;
+    EXPECT_EQ(got.entry->lines[0], c.entry.lines[0]) << c.name;
+    EXPECT_EQ(got.entry->lines[1], c.entry.lines[1]) << c.name;
+    EXPECT_EQ(got.entry->lines[2], c.entry.lines[2]) << c.name;
+    EXPECT_EQ(got.entry->lines[3], c.entry.lines[3]) << c.name;
   }
 }
 
@@ -161,7 +161,7 @@ TEST(MaximShape, StoresNoCharacterTheCodePageLacks) {
       SourceEntry{1, readSourceText("\u041C\u0438\u0440 \u0442\u0440\u0443\u0434").lines},
       CodePage::k866);
   ASSERT_TRUE(russian.entry);
-  EXPECT_EQ(russian.entry->text1, "\x8C\xA8\xE0 \xE2\xE0\xE3\xA4");
+  EXPECT_EQ(russian.entry->lines[0], "\x8C\xA8\xE0 \xE2\xE0\xE3\xA4");
 }
 
 }  // namespace
@@ -277,10 +277,7 @@ TEST(MaximShape, ShapesAsAnEditorWould) {
   for (const Case& c : cases) {
     const ShapedMaxim got = shapeIn(c.quote, c.page);
     ASSERT_TRUE(got.entry) << c.name << ": skipped as " << skipReasonText(got.reason);
-    EXPECT_EQ(got.entry->text1, c.entry.text1) << c.name;
-    EXPECT_EQ(got.entry->text2, c.entry.text2) << c.name;
-    EXPECT_EQ(got.entry->text3, c.entry.text3) << c.name;
-    EXPECT_EQ(got.entry->attribution, c.entry.attribution) << c.name;
+    EXPECT_EQ(got.entry->lines, c.entry.lines) << c.name;
   }
 }
 
@@ -311,7 +308,7 @@ TEST(MaximShape, SkipsWhatAnEditorWouldNotShorten) {
   };
   for (const Case& c : cases) {
     const ShapedMaxim got = shapeIn(c.quote, c.page);
-    EXPECT_FALSE(got.entry) << c.name << ": " << (got.entry ? got.entry->attribution : "");
+    EXPECT_FALSE(got.entry) << c.name << ": " << (got.entry ? got.entry->lines[3] : "");
     EXPECT_EQ(got.reason, c.reason) << c.name << ": " << skipReasonText(got.reason);
   }
 }

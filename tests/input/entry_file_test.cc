@@ -89,10 +89,10 @@ TEST(EntryFileTest, FindsTheLastEntryWithTheKey) {
     SCOPED_TRACE(c.name);
     ScratchDir dir;
     const Entry got = EntryFile{dir.write("sagmax.dat", c.bytes)}.lookUp(c.key);
-    EXPECT_EQ(got.text1, c.want.text1);
-    EXPECT_EQ(got.text2, c.want.text2);
-    EXPECT_EQ(got.text3, c.want.text3);
-    EXPECT_EQ(got.attribution, c.want.attribution);
+    EXPECT_EQ(got.lines[0], c.want.lines[0]);
+    EXPECT_EQ(got.lines[1], c.want.lines[1]);
+    EXPECT_EQ(got.lines[2], c.want.lines[2]);
+    EXPECT_EQ(got.lines[3], c.want.lines[3]);
   }
 }
 
@@ -147,10 +147,10 @@ TEST(EntryFileTest, EntryAcrossAReadBoundaryIsFoundWhole) {
       ScratchDir dir;
       const std::string bytes = fillerOf(start, lineEnd) + entry + fillerOf(kPiece, lineEnd);
       const Entry got = EntryFile{dir.write("sagmax.dat", bytes)}.lookUp("1:");
-      EXPECT_EQ(got.text1, "one");
-      EXPECT_EQ(got.text2, "two");
-      EXPECT_EQ(got.text3, "three");
-      EXPECT_EQ(got.attribution, "name");
+      EXPECT_EQ(got.lines[0], "one");
+      EXPECT_EQ(got.lines[1], "two");
+      EXPECT_EQ(got.lines[2], "three");
+      EXPECT_EQ(got.lines[3], "name");
     }
   }
 }
@@ -166,10 +166,10 @@ TEST(EntryFileTest, KeyEndFirstInTheLastBlockIsFound) {
     const std::string bytes = filler + "5:\r\none\r\ntwo\r\nthree\r\nname\r\n";
     ASSERT_EQ(bytes[64 * blocks], ':');
     const Entry got = EntryFile{dir.write("sagmax.dat", bytes)}.lookUp("5:");
-    EXPECT_EQ(got.text1, "one");
-    EXPECT_EQ(got.text2, "two");
-    EXPECT_EQ(got.text3, "three");
-    EXPECT_EQ(got.attribution, "name");
+    EXPECT_EQ(got.lines[0], "one");
+    EXPECT_EQ(got.lines[1], "two");
+    EXPECT_EQ(got.lines[2], "three");
+    EXPECT_EQ(got.lines[3], "name");
   }
 }
 
@@ -182,10 +182,10 @@ TEST(EntryFileTest, LateNulOrLongLineInALargeFileFollowsTheLineRules) {
   const std::string withNul =
       early + filler + "1\0:\r\nlate\0 one\r\nlate two\r\n\r\nlate name\r\n"s;
   const Entry got = EntryFile{dir.write("sagmax.dat", withNul)}.lookUp("1:");
-  EXPECT_EQ(got.text1, "late one");
-  EXPECT_EQ(got.text2, "late two");
-  EXPECT_EQ(got.text3, "");
-  EXPECT_EQ(got.attribution, "late name");
+  EXPECT_EQ(got.lines[0], "late one");
+  EXPECT_EQ(got.lines[1], "late two");
+  EXPECT_EQ(got.lines[2], "");
+  EXPECT_EQ(got.lines[3], "late name");
 
   const std::string withLongLine = early + filler + std::string(kMaxLineLength + 1, 'x') + "\r\n";
   const EntryFile file{dir.write("sagmax.dat", withLongLine)};

@@ -75,7 +75,7 @@ TEST(PickGeneratorTest, SeedingFromTheTimeOfDay) {
   };
   for (const SeedCase& c : cases) {
     SCOPED_TRACE(c.derivation);
-    EXPECT_EQ(seededState(c.seedBefore, c.time), c.want);
+    EXPECT_EQ(seededState(c.seedBefore, clockSeed(c.time)), c.want);
   }
 }
 

@@ -22,7 +22,7 @@ namespace {
 using namespace std::string_literals;
 
 std::vector<std::string> fieldsOf(const Entry& entry) {
-  return {entry.text1, entry.text2, entry.text3, entry.attribution};
+  return {entry.lines.begin(), entry.lines.end()};
 }
 
 TEST(QuickScanTest, FitsOnlyKeysItCanCompareByteForByte) {
@@ -30,7 +30,7 @@ TEST(QuickScanTest, FitsOnlyKeysItCanCompareByteForByte) {
     std::string key;
     bool fits;
   } cases[] = {
-      {"17:", true},   {"1:", true},      {"a b", true},    {"", false},
+      {"17:", true},   {"1:", true},      {"a b", false},   {"", false},
       {":", false},    {" 17:", false},   {"17: ", false},  {"1\r:", false},
       {"1\n:", false}, {"1\x1A:", false}, {"1\0:"s, false},
   };

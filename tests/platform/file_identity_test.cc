@@ -67,8 +67,10 @@ TEST_F(FileIdentityTest, SpellingsOfAFileThatExistsAndOfOneThatDoesNot) {
         path.replace(path.find('X'), 1, name);
       }
       SCOPED_TRACE("'" + path + "'");
-      EXPECT_EQ(sameFile(path, name), name == "sagmax.dat" ? c.sameAsEntries : c.sameAsBody);
-      EXPECT_EQ(sameFile(name, path), name == "sagmax.dat" ? c.sameAsEntries : c.sameAsBody);
+      EXPECT_EQ(sameFile(identifyPath(path), identifyPath(name)),
+                name == "sagmax.dat" ? c.sameAsEntries : c.sameAsBody);
+      EXPECT_EQ(sameFile(identifyPath(name), identifyPath(path)),
+                name == "sagmax.dat" ? c.sameAsEntries : c.sameAsBody);
     }
   }
   EXPECT_FALSE(std::filesystem::exists("ripscrn.dat")) << "asking creates nothing";
@@ -77,8 +79,8 @@ TEST_F(FileIdentityTest, SpellingsOfAFileThatExistsAndOfOneThatDoesNot) {
 TEST_F(FileIdentityTest, AHardLinkIsTheSameFileAndACopyIsNot) {
   std::filesystem::create_hard_link("sagmax.dat", "hard.scr");
   dir_.write("sub/sagmax.dat", "1:\r\n");
-  EXPECT_TRUE(sameFile("hard.scr", "sagmax.dat"));
-  EXPECT_FALSE(sameFile("sub/sagmax.dat", "sagmax.dat"));
+  EXPECT_TRUE(sameFile(identifyPath("hard.scr"), identifyPath("sagmax.dat")));
+  EXPECT_FALSE(sameFile(identifyPath("sub/sagmax.dat"), identifyPath("sagmax.dat")));
 }
 
 TEST_F(FileIdentityTest, TellsWhatStandsAtAPath) {
@@ -121,9 +123,9 @@ TEST_F(FileIdentityTest, FollowsALinkThatLeadsNowhereAsCreatingAFileWould) {
   EXPECT_EQ(twice.kind, FileIdentity::Kind::kToBeCreated);
   EXPECT_TRUE(twice.link);
   EXPECT_EQ(twice.createdAt, "./sub/made.asc");
-  EXPECT_TRUE(sameFile("twice.asc", "sub/made.asc"));
-  EXPECT_TRUE(sameFile("sub/body.asc", "ripscrn.dat"));
-  EXPECT_TRUE(sameFile("sub/entries.asc", "sagmax.dat"));
+  EXPECT_TRUE(sameFile(identifyPath("twice.asc"), identifyPath("sub/made.asc")));
+  EXPECT_TRUE(sameFile(identifyPath("sub/body.asc"), identifyPath("ripscrn.dat")));
+  EXPECT_TRUE(sameFile(identifyPath("sub/entries.asc"), identifyPath("sagmax.dat")));
 
   const FileIdentity loop = identifyPath("loop.asc");
   EXPECT_FALSE(loop.known());
@@ -133,10 +135,10 @@ TEST_F(FileIdentityTest, FollowsALinkThatLeadsNowhereAsCreatingAFileWould) {
   EXPECT_TRUE(intoMissing.missingFolder);
   EXPECT_EQ(intoMissing.createdAt, "./gone/x.asc");
 
-  EXPECT_TRUE(isLinkOrSpecial("new.asc"));
-  EXPECT_TRUE(isLinkOrSpecial("sub"));
-  EXPECT_FALSE(isLinkOrSpecial("sagmax.dat"));
-  EXPECT_FALSE(isLinkOrSpecial("ripscrn.dat"));
+  EXPECT_TRUE(isLinkOrSpecial(identifyPath("new.asc")));
+  EXPECT_TRUE(isLinkOrSpecial(identifyPath("sub")));
+  EXPECT_FALSE(isLinkOrSpecial(identifyPath("sagmax.dat")));
+  EXPECT_FALSE(isLinkOrSpecial(identifyPath("ripscrn.dat")));
 }
 #endif
 

@@ -1,5 +1,3 @@
-#include "platform/file.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -16,6 +14,7 @@
 
 #include "platform/break_signal.h"
 #include "platform/failure.h"
+#include "platform/file.h"
 #include "support/scratch_dir.h"
 
 namespace sagmax {
@@ -155,8 +154,8 @@ TEST(SameFile, FilesWithOneInodeNumberOnTwoDevicesAreTwoFiles) {
       proc.st_dev == sys.st_dev) {
     GTEST_SKIP() << "/proc and /sys do not share an inode number here";
   }
-  EXPECT_FALSE(sameFile("/proc", "/sys"));
-  EXPECT_TRUE(sameFile("/proc", "/proc/."));
+  EXPECT_FALSE(sameFile(identifyPath("/proc"), identifyPath("/sys")));
+  EXPECT_TRUE(sameFile(identifyPath("/proc"), identifyPath("/proc/.")));
 }
 
 TEST(TryLock, OneHolderAtATimeUntilItsFileIsClosed) {

@@ -71,8 +71,8 @@ TEST_F(Win32FileTest, SameFileSeesThroughEverySpelling) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(sameFile(c.spelling, header_), c.same);
-    EXPECT_EQ(sameFile(header_, c.spelling), c.same);
+    EXPECT_EQ(sameFile(identifyPath(c.spelling), identifyPath(header_)), c.same);
+    EXPECT_EQ(sameFile(identifyPath(header_), identifyPath(c.spelling)), c.same);
   }
 }
 
@@ -93,10 +93,10 @@ TEST_F(Win32FileTest, OpensOnlyRegularFilesForReading) {
 TEST_F(Win32FileTest, TellsWhatIsNoOrdinaryFileAtAName) {
   const std::string folder = dir_.file("ripscrn.dat");
   ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
-  EXPECT_TRUE(isLinkOrSpecial(folder));
-  EXPECT_TRUE(isLinkOrSpecial("NUL"));
-  EXPECT_FALSE(isLinkOrSpecial(header_));
-  EXPECT_FALSE(isLinkOrSpecial(dir_.file("missing.dat")));
+  EXPECT_TRUE(isLinkOrSpecial(identifyPath(folder)));
+  EXPECT_TRUE(isLinkOrSpecial(identifyPath("NUL")));
+  EXPECT_FALSE(isLinkOrSpecial(identifyPath(header_)));
+  EXPECT_FALSE(isLinkOrSpecial(identifyPath(dir_.file("missing.dat"))));
 }
 
 TEST_F(Win32FileTest, CausesGiveTheSystemsReasonOnOneLine) {

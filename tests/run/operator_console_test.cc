@@ -96,8 +96,7 @@ TEST(OperatorConsole, StatusLinesAndBlanking) {
     console.printLine(std::string(30, 'x'));
   }
   console.setColour(11, 0);
-  console.blankAroundCopy();
-  console.blankAfterCopy();
+  console.blankStatusRows();
   console.showStatus();
 
   for (int row = 14; row <= 19; ++row) {

@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "input/config.h"
-#include "platform/failure.h"
 #include "screen_test_support.h"
 #include "screens/mono_screen_writer.h"
 
@@ -16,24 +14,18 @@ namespace sagmax {
 namespace {
 
 using screen_test::GoldenCase;
-using screen_test::ScratchDir;
 
 TEST(AnsiScreenWriter, WritesTheGoldenScreens) {
   std::vector<GoldenCase> cases = screen_test::kEntryGoldenCases;
   cases.insert(cases.end(), screen_test::kNameGoldenCases.begin(),
                screen_test::kNameGoldenCases.end());
-  ScratchDir dir;
   for (const GoldenCase& c : cases) {
     SCOPED_TRACE(c.name);
     Config config;
     config.systemName = c.systemName;
-    config.ansiPath = dir.file(c.name + ".ans");
-    // A longer screen from an earlier run must not leave a tail behind.
-    screen_test::writeBytes(config.ansiPath, std::string(3000, 'x'));
-    writeAnsiScreen(config, c.entry);
     EXPECT_TRUE(
         screen_test::sameBytes(screen_test::readBytes(screen_test::goldenPath(c.name + ".ans")),
-                               screen_test::readBytes(config.ansiPath)));
+                               ansiScreen(config, c.entry)));
   }
 }
 
@@ -50,14 +42,11 @@ TEST(AnsiScreenWriter, LineLengthsHoldForAnyEntry) {
       {std::string(5000, '#'),
        {std::string(400, 't'), "", std::string(56, 'u'), std::string(24, 'a')}},
   };
-  ScratchDir dir;
   for (const Case& c : cases) {
     SCOPED_TRACE("system name of " + std::to_string(c.systemName.size()) + " bytes");
     Config config;
     config.systemName = c.systemName;
-    config.ansiPath = dir.file("ansi.ans");
-    writeAnsiScreen(config, c.entry);
-    const std::string written = screen_test::readBytes(config.ansiPath);
+    const std::string written = ansiScreen(config, c.entry);
     EXPECT_EQ(written.size(), 975 + c.systemName.size());
     EXPECT_EQ(written.substr(0, 15), "\x1B[40m\x1B[2J\x1B[1C\r\n");
 
@@ -93,19 +82,6 @@ TEST(AnsiScreenWriter, VisibleBoxMatchesTheMonoScreen) {
       EXPECT_EQ(visible[9], plain[9]);
     }
   }
-}
-
-TEST(AnsiScreenWriter, DestinationInMissingDirectoryFails) {
-  ScratchDir dir;
-  Config config;
-  config.ansiPath = dir.file("missing/screen.ans");
-  try {
-    writeAnsiScreen(config, screen_test::kOrdinaryEntry);
-    FAIL() << "no failure";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.whatFailed(), "cannot open " + sagmax::quoted(config.ansiPath));
-  }
-  EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
 }
 
 }  // namespace

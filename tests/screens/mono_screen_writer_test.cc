@@ -2,36 +2,28 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "input/config.h"
-#include "platform/failure.h"
 #include "screen_test_support.h"
 
 namespace sagmax {
 namespace {
 
 using screen_test::GoldenCase;
-using screen_test::ScratchDir;
 
 TEST(MonoScreenWriter, WritesTheGoldenScreens) {
   std::vector<GoldenCase> cases = screen_test::kEntryGoldenCases;
   cases.insert(cases.end(), screen_test::kNameGoldenCases.begin(),
                screen_test::kNameGoldenCases.end());
-  ScratchDir dir;
   for (const GoldenCase& c : cases) {
     SCOPED_TRACE(c.name);
     Config config;
     config.systemName = c.systemName;
-    config.monoPath = dir.file(c.name + ".mono");
-    // A longer screen from an earlier run must not leave a tail behind.
-    screen_test::writeBytes(config.monoPath, std::string(3000, 'x'));
-    writeMonoScreen(config, c.entry);
     EXPECT_TRUE(
         screen_test::sameBytes(screen_test::readBytes(screen_test::goldenPath(c.name + ".mono")),
-                               screen_test::readBytes(config.monoPath)));
+                               monoScreen(config, c.entry)));
   }
 }
 
@@ -48,14 +40,11 @@ TEST(MonoScreenWriter, FileLengthFollowsTheSystemName) {
       {std::string(5000, '#'),
        {std::string(400, 't'), "", std::string(56, 'u'), std::string(24, 'a')}},
   };
-  ScratchDir dir;
   for (const Case& c : cases) {
     SCOPED_TRACE("system name of " + std::to_string(c.systemName.size()) + " bytes");
     Config config;
     config.systemName = c.systemName;
-    config.monoPath = dir.file("mono.txt");
-    writeMonoScreen(config, c.entry);
-    const std::string written = screen_test::readBytes(config.monoPath);
+    const std::string written = monoScreen(config, c.entry);
     EXPECT_EQ(written.size(), 707 + c.systemName.size());
     EXPECT_EQ(written.substr(written.size() - 9), "@PAUSE@\r\n");
 
@@ -83,19 +72,6 @@ TEST(MonoScreenWriter, FieldsFillTheBoxColumns) {
   EXPECT_EQ(lines[10].substr(19, 55), std::string(55, 'b'));
   EXPECT_EQ(lines[11].substr(19, 55), "  indented" + std::string(45, ' '));
   EXPECT_EQ(lines[13].substr(18, 57), std::string(33, ' ') + "who" + std::string(21, ' '));
-}
-
-TEST(MonoScreenWriter, DestinationInMissingDirectoryFails) {
-  ScratchDir dir;
-  Config config;
-  config.monoPath = dir.file("missing/mono.txt");
-  try {
-    writeMonoScreen(config, screen_test::kOrdinaryEntry);
-    FAIL() << "no failure";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.whatFailed(), "cannot open " + sagmax::quoted(config.monoPath));
-  }
-  EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
 }
 
 }  // namespace

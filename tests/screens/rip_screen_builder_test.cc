@@ -149,7 +149,7 @@ TEST_F(RipJoinTest, RefusedTailsJoinNothing) {
   }
 }
 
-TEST(RipScreenBuilder, RemoveBodyDeletesItAndFailsWhenItIsGone) {
+TEST(RipScreenBuilder, RemoveLeftoverBodyDeletesOneAndPassesWhenThereIsNone) {
   ScratchDir dir;
   RipScreenBuilder builder;
   builder.bodyName = dir.file("ripscrn.dat");
@@ -157,15 +157,6 @@ TEST(RipScreenBuilder, RemoveBodyDeletesItAndFailsWhenItIsGone) {
   builder.removeLeftoverBody();
   EXPECT_FALSE(std::filesystem::exists(builder.bodyName));
   EXPECT_NO_THROW(builder.removeLeftoverBody());
-  writeBytes(builder.bodyName, screenText(ripBodyLines(screen_test::kOrdinaryEntry)));
-  builder.removeBody();
-  EXPECT_FALSE(std::filesystem::exists(builder.bodyName));
-  try {
-    builder.removeBody();
-    FAIL() << "no failure";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.whatFailed(), "cannot remove " + sagmax::quoted(builder.bodyName));
-  }
 }
 
 class CheckHeaderTest : public ::testing::Test {

@@ -83,8 +83,9 @@ inline const Entry kLongFieldsEntry{"0123456789012345678901234567890123456789012
 // What the lookup gives when no entry matched.
 inline const Entry kEmptyEntry{};
 // The ordinary texts with an attribution longer than its 23-character field.
-inline const Entry kLongAttributionEntry{kOrdinaryEntry.text1, kOrdinaryEntry.text2,
-                                         kOrdinaryEntry.text3, "Anonymous Caller From Node Twelve"};
+inline const Entry kLongAttributionEntry{kOrdinaryEntry.lines[0], kOrdinaryEntry.lines[1],
+                                         kOrdinaryEntry.lines[2],
+                                         "Anonymous Caller From Node Twelve"};
 
 inline const std::string kBoardName = "Harbour Light BBS";
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// A checker for the small RIPscrip 1.54 vocabulary our header is drawn with. No RIP renderer is
-// at hand, so this is what stands between a mistyped MegaNum and a caller's garbled screen.
+// A checker for the small RIPscrip 1.54 vocabulary our header is drawn with. The preview's own
+// drawing (preview/rip_picture.h) shows what it understands and passes over the rest, so this
+// is what stands between a mistyped MegaNum and a caller's garbled screen.
 
 #include <array>
 #include <cstddef>

@@ -1,39 +1,14 @@
-#include "check/pick_range.h"
+#include "input/pick_range.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <map>
+#include <vector>
 
 #include "input/entry_picker.h"
 #include "input/pick_generator.h"
-#include "platform/clock.h"
 
 namespace sagmax {
-namespace {
-
-constexpr int kHundredthsPerDay = 24 * 60 * 60 * 100;
-
-// Every state a run's generator holds just before its one draw: the start state seeded from
-// each time of day there is. Many times give the same state, so there are far fewer states
-// than times; they are worked out once, from the run's own seeding.
-const std::vector<std::uint32_t>& seededStates() {
-  static const std::vector<std::uint32_t> states = [] {
-    std::vector<bool> seen(std::size_t{1} << 24);
-    std::vector<std::uint32_t> found;
-    const std::uint32_t start = PickGenerator{}.seed;
-    for (int total = 0; total != kHundredthsPerDay; ++total) {
-      const TimeOfDay time{total / 360000, total / 6000 % 60, total / 100 % 60, total % 100};
-      const std::uint32_t state = seededState(start, time);
-      if (seen[state]) continue;
-      seen[state] = true;
-      found.push_back(state);
-    }
-    return found;
-  }();
-  return states;
-}
-
-}  // namespace
 
 std::size_t PickRange::size() const {
   return static_cast<std::size_t>(std::count(reached.begin(), reached.end(), true));
@@ -50,14 +25,16 @@ std::string PickRange::text() const {
 
 PickRange pickRange(std::int16_t entryCount) {
   // A check asks for the same count more than once (the configuration's line 6, then the
-  // entry file), and each answer takes a draw for every seeded state.
+  // entry file).
   static std::map<std::int16_t, PickRange> known;
   if (const auto found = known.find(entryCount); found != known.end()) return found->second;
-  std::vector<int> numbers;
-  numbers.reserve(seededStates().size());
-  for (const std::uint32_t state : seededStates()) {
-    PickGenerator generator{state};
-    numbers.push_back(static_cast<int>(pickNumber(draw(generator), entryCount)));
+  // Some time of day makes each of the 65,536 clock seeds (the day holds 8,640,000 hundredths),
+  // so the run's one draw starts from the state each of them seeds, and from no other.
+  const std::uint32_t start = PickGenerator{}.seed;
+  std::vector<int> numbers(kClockSeeds);
+  for (std::uint32_t seed = 0; seed != kClockSeeds; ++seed) {
+    PickGenerator generator{seededState(start, static_cast<std::uint16_t>(seed))};
+    numbers[seed] = static_cast<int>(pickNumber(draw(generator), entryCount));
   }
   const auto [lowest, highest] = std::minmax_element(numbers.begin(), numbers.end());
   PickRange range{*lowest, *highest, {}};
