@@ -1,5 +1,3 @@
-#include "platform/file.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -16,6 +14,7 @@
 
 #include "platform/break_signal.h"
 #include "platform/failure.h"
+#include "platform/file.h"
 #include "support/scratch_dir.h"
 
 namespace sagmax {
@@ -65,8 +64,9 @@ TEST(RegularFileRule, EveryReadingOpenRefusesAnythingButARegularFileAtOnce) {
     kind.make(name);
     for (const auto& [openName, open] : opens) {
       SCOPED_TRACE(std::string(openName) + " on a " + kind.kind);
-      // A named pipe with no writer would keep an open that waits for ever.
-      EXPECT_EQ(causeOf([&] { open(name); }), "'" + name + "' is not a regular file");
+      // A named pipe with no writer would keep an open that waits for ever. (The binding is
+      // copied into the lambda: clang before 16 cannot capture a structured binding.)
+      EXPECT_EQ(causeOf([&, open = open] { open(name); }), "'" + name + "' is not a regular file");
     }
   }
 }
