@@ -27,6 +27,7 @@ test_packages=(
   hyperfine time                              # bench/run.sh times runs and their memory
   valgrind                                    # scripts/memcheck.sh
   clang libclang-rt-dev                       # scripts/fuzz.sh: libFuzzer and sanitizers
+  libc++-dev libc++abi-dev                    # the build with clang on libc++ (scripts/test.sh)
   g++-aarch64-linux-gnu                       # scripts/cross-test.sh: the arm64 build,
   g++-arm-linux-gnueabihf                     # the armhf build,
   qemu-user googletest                        # both run under QEMU, GoogleTest built for them
