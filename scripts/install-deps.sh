@@ -32,6 +32,7 @@ test_packages=(
   g++-arm-linux-gnueabihf                     # the armhf build,
   qemu-user googletest                        # both run under QEMU, GoogleTest built for them
   procps                                      # pgrep finds the run on a terminal to signal it
+  stress-ng                                   # scripts/load-check.sh keeps every core busy
   fortunes-min                                # real quotes for sagmax --import to take in,
   fortunes-ru                                 # Russian ones for a code-page-866 board,
   fortunes-es-off                             # and rotated ones (strfile -x) to decode

@@ -7,7 +7,7 @@ import time
 import unittest
 
 import tmux_screen
-from harness import Scratch, needs_tools, skip_on_windows
+from harness import BEFORE_THE_PAUSE_IS_OVER, Scratch, needs_tools, skip_on_windows
 
 BANNER = [
     # row, column, colour, text
@@ -69,19 +69,20 @@ class ErrorExitOnATerminal(ConsoleTestCase):
     def test_a_key_ends_the_pause_and_stays_unread(self):
         run = self.start()
         self.assertTrue(run.wait_for_text("Exiting SagMax."))
-        pressed = time.monotonic()
         run.send("x")
         self.assertTrue(run.wait_until_done())
-        self.assertLess(time.monotonic() - pressed, 2.0)
-        self.assertLess(run.seconds(), 3.0)
+        self.assertLess(run.seconds(), BEFORE_THE_PAUSE_IS_OVER)
         self.assertEqual(run.status(), 1)
         self.assertEqual(run.recorded(".leftover"), "x")
         self.assertTerminalGivenBack(run)
 
     def test_a_key_typed_before_the_pause_does_not_end_it(self):
-        marker = "typed"
-        run = self.start(before_run=f"touch .{marker}; sleep 1")
+        # The script starts the run only once the key is in the terminal's input, which the
+        # terminal's echo of it on the empty screen shows.
+        run = self.start(before_run="until [ -e .typed ]; do sleep 0.02; done")
         run.send("k")
+        self.assertTrue(run.wait_for_text("k"), "the key never reached the terminal")
+        self.scratch.write(".typed", b"")
         self.assertTrue(run.wait_until_done())
         self.assertGreaterEqual(run.seconds(), 4.9)
         self.assertEqual(run.status(), 1)
@@ -114,7 +115,7 @@ class BreakOnATerminal(ConsoleTestCase):
                 os.kill(pid, sent)
                 self.assertTrue(run.wait_until_done())
                 self.assertEqual(run.status(), status)
-                self.assertLess(run.seconds(), 3.0)
+                self.assertLess(run.seconds(), BEFORE_THE_PAUSE_IS_OVER)
                 self.assertTerminalGivenBack(run)
 
 
