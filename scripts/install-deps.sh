@@ -23,6 +23,7 @@ test_packages=(
   dpkg-dev file                               # the Debian package (cpack, dpkg-shlibdeps)
   lintian                                     # and its check against Debian policy
   debhelper devscripts                        # the source package (dh, hardening-check)
+  fakeroot                                    # its binary targets, built as a user (bookworm's dpkg)
   systemd                                     # systemd-analyze checks the shipped units
   hyperfine time                              # bench/run.sh times runs and their memory
   valgrind                                    # scripts/memcheck.sh

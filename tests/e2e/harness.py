@@ -54,12 +54,20 @@ BEFORE_THE_PAUSE_IS_OVER = PAUSE - 0.5
 IN_CI = os.environ.get("CI") == "true"
 
 
+# Tools whose tests a run leaves to another: the autopkgtest runs the browser's tests in a
+# stanza of their own, so the main one sets SAGMAX_LEAVE_OUT=chromium.
+LEFT_OUT_TOOLS = set(os.environ.get("SAGMAX_LEAVE_OUT", "").split())
+
+
 def needs_tools(*names):
     """Decorates a test or a test class that needs the named programs on PATH.
 
     When one is missing the test is skipped, except in CI: scripts/install-deps.sh installs every
     such tool, so there a missing one fails the test rather than let it vanish from a green run.
     """
+    left_out = [name for name in names if name in LEFT_OUT_TOOLS]
+    if left_out:
+        return unittest.skip(f"{' and '.join(left_out)} left out of this run (SAGMAX_LEAVE_OUT)")
     missing = [name for name in names if shutil.which(name) is None]
     if not missing:
         return lambda test: test
