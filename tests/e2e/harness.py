@@ -410,6 +410,16 @@ def process_state(pid):
         return None
 
 
+def waits_in(pid):
+    """The kernel function a sleeping process waits in (/proc/PID/wchan): wait_woken for a read
+    of a terminal, hrtimer_nanosleep for a sleep; None once the process is gone."""
+    try:
+        with open(f"/proc/{pid}/wchan") as f:
+            return f.read()
+    except (FileNotFoundError, ProcessLookupError):
+        return None
+
+
 def wait_until_asleep(pid):
     """Waits until a process sleeps, as a run does only where it waits (on a lock, a pipe or in
     the pause); False if it never does, or ends first."""

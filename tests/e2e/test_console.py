@@ -7,7 +7,8 @@ import time
 import unittest
 
 import tmux_screen
-from harness import BEFORE_THE_PAUSE_IS_OVER, Scratch, needs_tools, skip_on_windows
+from harness import (BEFORE_THE_PAUSE_IS_OVER, PATIENCE, Scratch, needs_tools, skip_on_windows,
+                     waits_in)
 
 BANNER = [
     # row, column, colour, text
@@ -98,7 +99,14 @@ class BreakOnATerminal(ConsoleTestCase):
         screen = run.screen()
         texts = [screen.text(row) for row in range(1, 26)]
         self.assertTrue(any(line.startswith("*Break*") for line in texts), texts)
-        time.sleep(0.5)
+        # It waits for a key without end: asleep in a read of the terminal, not in a timed
+        # sleep such as the pause's.
+        pid = run.pid()
+        self.assertIsNotNone(pid)
+        deadline = time.monotonic() + PATIENCE
+        while waits_in(pid) not in ("wait_woken", None) and time.monotonic() < deadline:
+            time.sleep(0.02)
+        self.assertEqual(waits_in(pid), "wait_woken", "it waits for a key")
         self.assertFalse(os.path.exists(self.scratch.file(".done")), "it waits for a key")
         run.send("y")
         self.assertTrue(run.wait_until_done())
