@@ -29,8 +29,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   constexpr std::size_t kPageSize = 4096;
-  // Left unset, as the scan's window is.
-  const auto buffer = std::make_unique_for_overwrite<char[]>(kPageSize + sagmax::kQuickScanWindow);
+  // Left unset, as the scan's window is (new char[]: libc++ before 16 has no
+  // make_unique_for_overwrite).
+  const std::unique_ptr<char[]> buffer(new char[kPageSize + sagmax::kQuickScanWindow]);
   // Every read is a whole window, so the file offset read from stays on a page boundary.
   char* const window = buffer.get() + (kPageSize + sagmax::kReadSkew -
                                        reinterpret_cast<std::uintptr_t>(buffer.get()) % kPageSize) %

@@ -23,14 +23,17 @@ test_packages=(
   dpkg-dev file                               # the Debian package (cpack, dpkg-shlibdeps)
   lintian                                     # and its check against Debian policy
   debhelper devscripts                        # the source package (dh, hardening-check)
+  fakeroot                                    # its binary targets, built as a user (bookworm's dpkg)
   systemd                                     # systemd-analyze checks the shipped units
   hyperfine time                              # bench/run.sh times runs and their memory
   valgrind                                    # scripts/memcheck.sh
   clang libclang-rt-dev                       # scripts/fuzz.sh: libFuzzer and sanitizers
+  libc++-dev libc++abi-dev                    # the build with clang on libc++ (scripts/test.sh)
   g++-aarch64-linux-gnu                       # scripts/cross-test.sh: the arm64 build,
   g++-arm-linux-gnueabihf                     # the armhf build,
   qemu-user googletest                        # both run under QEMU, GoogleTest built for them
   procps                                      # pgrep finds the run on a terminal to signal it
+  stress-ng                                   # scripts/load-check.sh keeps every core busy
   fortunes-min                                # real quotes for sagmax --import to take in,
   fortunes-ru                                 # Russian ones for a code-page-866 board,
   fortunes-es-off                             # and rotated ones (strfile -x) to decode,

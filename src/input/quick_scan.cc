@@ -34,7 +34,9 @@ QuickScan::QuickScan(File file, std::string_view key, MarkPath path)
     : file_(std::move(file)),
       key_(key),
       marker_(key, path),
-      buffer_(std::make_unique_for_overwrite<char[]>(kBefore + kPageSize + kQuickScanWindow)),
+      // new char[] leaves the bytes unset, as make_unique_for_overwrite would: libc++ before
+      // version 16 has no make_unique_for_overwrite.
+      buffer_(new char[kBefore + kPageSize + kQuickScanWindow]),
       window_(buffer_.get() + kBefore),
       walk_(keyLineNumber(key).value()),
       lookUp_(keyLineNumber(key).value()) {}

@@ -85,7 +85,9 @@ void refuseUtf16(std::string_view start, const std::string& name) {
 TextLineReader::TextLineReader(File file)
     : file_(std::move(file)),
       name_(file_.name()),
-      buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)),
+      // new char[] leaves the bytes unset, as make_unique_for_overwrite would: libc++ before
+      // version 16 has no make_unique_for_overwrite.
+      buffer_(new char[kBufferSize]),
       data_(buffer_.get()) {}
 
 // The bytes are read where they are: they are all there at once, and the file has ended.

@@ -41,8 +41,22 @@ BLANKS_AFTER_COPY = (" " * 16, " " * 16, " " * 27)
 STATUS = ("Creating MONO screen.", "Creating ANSI screen.", "Creating RIP  screen.")
 ERROR_NOTICE = ("ERROR: ", "Exiting SagMax.")
 
+# How long a test waits for a state it expects (a file written, output seen, a process
+# stopped): far longer than any healthy run takes, however busy the machine, so that only a
+# state that never comes reaches it.
+PATIENCE = 120
+# The error exit's pause, in seconds. A run that ends "before the pause is over" ended well
+# short of it: this leaves a busy machine time to deliver a key or a signal.
+PAUSE = 5.0
+BEFORE_THE_PAUSE_IS_OVER = PAUSE - 0.5
+
 # In CI the scripts have installed every tool the tests use, so a missing one is a fault there.
 IN_CI = os.environ.get("CI") == "true"
+
+
+# Tools whose tests a run leaves to another: the autopkgtest runs the browser's tests in a
+# stanza of their own, so the main one sets SAGMAX_LEAVE_OUT=chromium.
+LEFT_OUT_TOOLS = set(os.environ.get("SAGMAX_LEAVE_OUT", "").split())
 
 
 def needs_tools(*names):
@@ -51,6 +65,9 @@ def needs_tools(*names):
     When one is missing the test is skipped, except in CI: scripts/install-deps.sh installs every
     such tool, so there a missing one fails the test rather than let it vanish from a green run.
     """
+    left_out = [name for name in names if name in LEFT_OUT_TOOLS]
+    if left_out:
+        return unittest.skip(f"{' and '.join(left_out)} left out of this run (SAGMAX_LEAVE_OUT)")
     missing = [name for name in names if shutil.which(name) is None]
     if not missing:
         return lambda test: test
@@ -354,7 +371,7 @@ class StartedRun:
         )
         self._stdout = b""
 
-    def wait_for_output(self, text, timeout=10):
+    def wait_for_output(self, text, timeout=PATIENCE):
         """Reads standard output until it holds text; False if it does not in time."""
         deadline = time.monotonic() + timeout
         descriptor = self.process.stdout.fileno()
@@ -373,7 +390,7 @@ class StartedRun:
     def send(self, signal_number):
         self.process.send_signal(signal_number)
 
-    def finish(self, timeout=30):
+    def finish(self, timeout=PATIENCE):
         """Waits for the end and gives the whole run, standard output from its start."""
         rest, stderr = self.process.communicate(timeout=timeout)
         done = subprocess.CompletedProcess(self.arguments, self.process.returncode,
@@ -389,6 +406,37 @@ class StartedRun:
         if self.process.poll() is None:
             self.process.kill()
             self.process.communicate()
+
+
+def process_state(pid):
+    """The one-letter state of a process (R, S, T for stopped...), or None once it is gone."""
+    # A process that ends between the open and the read fails the read with ESRCH.
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0]
+    except (FileNotFoundError, ProcessLookupError):
+        return None
+
+
+def waits_in(pid):
+    """The kernel function a sleeping process waits in (/proc/PID/wchan): wait_woken for a read
+    of a terminal, hrtimer_nanosleep for a sleep; None once the process is gone."""
+    try:
+        with open(f"/proc/{pid}/wchan") as f:
+            return f.read()
+    except (FileNotFoundError, ProcessLookupError):
+        return None
+
+
+def wait_until_asleep(pid):
+    """Waits until a process sleeps, as a run does only where it waits (on a lock, a pipe or in
+    the pause); False if it never does, or ends first."""
+    deadline = time.monotonic() + PATIENCE
+    while (state := process_state(pid)) != "S":
+        if state in (None, "Z") or time.monotonic() > deadline:
+            return False
+        time.sleep(0.02)
+    return True
 
 
 def run_concurrently(function, cases, workers=None):

@@ -7,7 +7,8 @@ import time
 import unittest
 
 import tmux_screen
-from harness import Scratch, needs_tools, skip_on_windows
+from harness import (BEFORE_THE_PAUSE_IS_OVER, PATIENCE, Scratch, needs_tools, skip_on_windows,
+                     waits_in)
 
 BANNER = [
     # row, column, colour, text
@@ -69,19 +70,20 @@ class ErrorExitOnATerminal(ConsoleTestCase):
     def test_a_key_ends_the_pause_and_stays_unread(self):
         run = self.start()
         self.assertTrue(run.wait_for_text("Exiting SagMax."))
-        pressed = time.monotonic()
         run.send("x")
         self.assertTrue(run.wait_until_done())
-        self.assertLess(time.monotonic() - pressed, 2.0)
-        self.assertLess(run.seconds(), 3.0)
+        self.assertLess(run.seconds(), BEFORE_THE_PAUSE_IS_OVER)
         self.assertEqual(run.status(), 1)
         self.assertEqual(run.recorded(".leftover"), "x")
         self.assertTerminalGivenBack(run)
 
     def test_a_key_typed_before_the_pause_does_not_end_it(self):
-        marker = "typed"
-        run = self.start(before_run=f"touch .{marker}; sleep 1")
+        # The script starts the run only once the key is in the terminal's input, which the
+        # terminal's echo of it on the empty screen shows.
+        run = self.start(before_run="until [ -e .typed ]; do sleep 0.02; done")
         run.send("k")
+        self.assertTrue(run.wait_for_text("k"), "the key never reached the terminal")
+        self.scratch.write(".typed", b"")
         self.assertTrue(run.wait_until_done())
         self.assertGreaterEqual(run.seconds(), 4.9)
         self.assertEqual(run.status(), 1)
@@ -97,7 +99,14 @@ class BreakOnATerminal(ConsoleTestCase):
         screen = run.screen()
         texts = [screen.text(row) for row in range(1, 26)]
         self.assertTrue(any(line.startswith("*Break*") for line in texts), texts)
-        time.sleep(0.5)
+        # It waits for a key without end: asleep in a read of the terminal, not in a timed
+        # sleep such as the pause's.
+        pid = run.pid()
+        self.assertIsNotNone(pid)
+        deadline = time.monotonic() + PATIENCE
+        while waits_in(pid) not in ("wait_woken", None) and time.monotonic() < deadline:
+            time.sleep(0.02)
+        self.assertEqual(waits_in(pid), "wait_woken", "it waits for a key")
         self.assertFalse(os.path.exists(self.scratch.file(".done")), "it waits for a key")
         run.send("y")
         self.assertTrue(run.wait_until_done())
@@ -114,7 +123,7 @@ class BreakOnATerminal(ConsoleTestCase):
                 os.kill(pid, sent)
                 self.assertTrue(run.wait_until_done())
                 self.assertEqual(run.status(), status)
-                self.assertLess(run.seconds(), 3.0)
+                self.assertLess(run.seconds(), BEFORE_THE_PAUSE_IS_OVER)
                 self.assertTerminalGivenBack(run)
 
 

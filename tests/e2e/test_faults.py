@@ -10,12 +10,12 @@ import time
 import typing
 import unittest
 
-from harness import (BANNER, BLANKS_AFTER_COPY, BLANKS_AROUND_COPY, COMMAND, ERROR_NOTICE, NO_SUCH_DIRECTORY, NO_SUCH_FILE,
-                     Scratch, StartedRun, changes, config, crlf, emulated, make_directory,
+from harness import (BANNER, BEFORE_THE_PAUSE_IS_OVER, BLANKS_AFTER_COPY, BLANKS_AROUND_COPY, COMMAND, ERROR_NOTICE, NO_SUCH_DIRECTORY, NO_SUCH_FILE,
+                     PATIENCE, Scratch, StartedRun, changes, config, crlf, emulated, make_directory,
                      needs_tools, on_windows, traced_environment,
                      run_concurrently,
                      run_prepared, run_without_terminal, sample_config, skip_on_windows,
-                     system_reason, unprivileged)
+                     system_reason, unprivileged, wait_until_asleep)
 
 SAMPLE = sample_config()
 MONO = SAMPLE["monoPath"]
@@ -246,7 +246,7 @@ class SignalsDuringThePause(unittest.TestCase):
                     raise outcome
                 run, seconds_after_signal = outcome
                 self.assertEqual(run.status, status)
-                self.assertLess(seconds_after_signal, 1.5)
+                self.assertLess(seconds_after_signal, BEFORE_THE_PAUSE_IS_OVER)
                 self.assertEqual(run.stdout, crlf(*BANNER, *ERROR_NOTICE, *after_notice))
                 self.assertNotIn(b"Hit any key", run.stdout)
                 self.assertEqual(run.stderr,
@@ -271,8 +271,8 @@ def fill_a_pipe_no_one_empties(scratch):
 
 @skip_on_windows("it has no signals, no named pipes in the file system and no /dev/null")
 class NoWaitWithoutEnd(unittest.TestCase):
-    """Pipes that could keep a run waiting for ever, each with the break key sent a second
-    after the start."""
+    """Pipes that could keep a run waiting for ever, each with the break key sent once the run
+    waits."""
 
     # name, prepare(scratch) giving a descriptor to close after the run or None, the cause
     CASES = [
@@ -291,10 +291,11 @@ class NoWaitWithoutEnd(unittest.TestCase):
                 reader = prepare(scratch)
                 started = StartedRun(scratch.path)
                 try:
-                    time.sleep(1)
+                    if not wait_until_asleep(started.process.pid):
+                        raise AssertionError("the run never waited")
                     sent = time.monotonic()
                     started.send(signal.SIGINT)
-                    run = started.finish(timeout=10)
+                    run = started.finish()
                     return run, time.monotonic() - sent
                 finally:
                     started.kill()
@@ -309,7 +310,7 @@ class NoWaitWithoutEnd(unittest.TestCase):
                     raise outcome
                 run, seconds_after_signal = outcome
                 self.assertEqual(run.status, 130)
-                self.assertLess(seconds_after_signal, 2.0)
+                self.assertLess(seconds_after_signal, BEFORE_THE_PAUSE_IS_OVER)
                 self.assertTrue(run.stdout.endswith(b"*Break*\r\n"), run.stdout)
                 self.assertEqual(run.stderr, cause)
 
@@ -332,15 +333,14 @@ class NoWaitWithoutEnd(unittest.TestCase):
                                    stdout=writer, stderr=subprocess.PIPE,
                                    start_new_session=True)
         self.addCleanup(process.kill)
-        time.sleep(1)
-        self.assertIsNone(process.poll(), "the run did not wait on its standard output")
+        self.assertTrue(wait_until_asleep(process.pid), "the run did not wait on its standard output")
         sent = time.monotonic()
         process.send_signal(signal.SIGINT)
         try:
-            _, stderr = process.communicate(timeout=10)
+            _, stderr = process.communicate(timeout=PATIENCE)
         except subprocess.TimeoutExpired:
             self.fail("the break key did not end a run stuck on its standard output")
-        self.assertLess(time.monotonic() - sent, 2.0)
+        self.assertLess(time.monotonic() - sent, BEFORE_THE_PAUSE_IS_OVER)
         self.assertEqual(process.returncode, 130)
         # The interrupted write is no failure of its own: no cause such as "Interrupted system
         # call" may reach standard error.

@@ -17,9 +17,9 @@ import fcntl
 import codecs
 
 import harness
-from harness import (CRLF, IN_CI, NO_SUCH_FILE, ScratchTestCase, command, config, crlf, emulated,
-                     needs_tools, on_windows, run_program, skip_on_windows, traced_environment,
-                     unprivileged)
+from harness import (CRLF, IN_CI, NO_SUCH_FILE, PATIENCE, ScratchTestCase, command, config, crlf,
+                     emulated, needs_tools, on_windows, run_program, skip_on_windows,
+                     traced_environment, unprivileged, wait_until_asleep)
 
 FORTUNES = "/usr/share/games/fortunes"
 REFERENCE = os.environ.get("SAGMAX_REFERENCE_BIN", "")
@@ -563,9 +563,9 @@ class ImportFailures(ImportTestCase):
             waiting = subprocess.Popen(command("--import", "good.txt"), cwd=self.scratch.path,
                                        stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                        stderr=subprocess.PIPE, start_new_session=True)
-            time.sleep(0.5)
+            self.assertTrue(wait_until_asleep(waiting.pid), "the import never waited for the lock")
             waiting.send_signal(signal.SIGINT)
-            out, err = waiting.communicate(timeout=30)
+            out, err = waiting.communicate(timeout=PATIENCE)
         self.assertEqual((waiting.returncode, out, err), (
             130, b"", b"sagmax: interrupted; sagmax.dat and sagmax.cfg left as they were\n"))
         reading = subprocess.Popen(command("--import", "-"), cwd=self.scratch.path,
@@ -573,9 +573,9 @@ class ImportFailures(ImportTestCase):
                                    stderr=subprocess.PIPE, start_new_session=True)
         reading.stdin.write(b"Half a quote that never")
         reading.stdin.flush()
-        time.sleep(0.5)
+        self.assertTrue(wait_until_asleep(reading.pid), "the import never waited for its input")
         reading.send_signal(signal.SIGINT)
-        out, err = reading.communicate(timeout=30)
+        out, err = reading.communicate(timeout=PATIENCE)
         self.assertEqual(reading.returncode, 130, err)
         self.assertEqual(self.scratch.listing(), before)
 

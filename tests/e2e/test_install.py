@@ -14,6 +14,7 @@ import shutil
 import struct
 import subprocess
 import tempfile
+import time
 import unittest
 
 from harness import (DATA, EMULATOR, SAGMAX, SAMPLE_FILES, needs_tools, skip_on_windows,
@@ -135,8 +136,16 @@ class InstalledTree:
                              read(os.path.join(DOCS, "examples", name)), name)
         self.assertEqual(gunzip(self.installed("share/man/man1/sagmax.1.gz")),
                          read(os.path.join(SOURCE, "man", "sagmax.1")))
-        self.assertEqual(gunzip(self.installed(DOC + "changelog.gz")),
-                         read(os.path.join(SOURCE, "debian", "changelog")))
+        # The project's own change log and copyright file, not the Debian packaging's: the
+        # change log's every item, in the form of a Debian change log.
+        log = gunzip(self.installed(DOC + "changelog.gz")).decode("utf-8")
+        with open(os.path.join(SOURCE, "CHANGELOG.md"), encoding="utf-8") as f:
+            items = re.findall(r"^- (.*(?:\n  .*)*)", f.read(), re.M)
+        self.assertTrue(items)
+        for item in items:
+            self.assertIn("  * " + item.replace("\n  ", "\n    ") + "\n", log)
+        self.assertEqual(read(self.installed(DOC + "copyright")),
+                         read(os.path.join(SOURCE, "COPYRIGHT")))
 
     def test_compressed_files_carry_no_name_and_no_time(self):
         # gzip -n: the same sources make the same package, and lintian wants no timestamp.
@@ -182,11 +191,10 @@ class InstalledTree:
         header, *paragraphs = self.copyright_paragraphs()
         self.assertEqual(header["Format"],
                          "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/")
-        # The program's files and the packaging's come first, under the licence in LICENSE.
-        for files, paragraph in zip(("*", "debian/*"), paragraphs):
-            self.assertEqual(paragraph["Files"], files)
-            self.assertTrue(paragraph["Copyright"].endswith("the sagmax authors"), paragraph)
-            self.assertEqual(paragraph["License"], "Expat")
+        # The program's files come first, under the licence in LICENSE.
+        self.assertEqual(paragraphs[0]["Files"], "*")
+        self.assertTrue(paragraphs[0]["Copyright"].endswith("the sagmax authors"), paragraphs[0])
+        self.assertEqual(paragraphs[0]["License"], "Expat")
         licences = [p for p in paragraphs if "Files" not in p and p["License"].startswith("Expat")]
         self.assertEqual(len(licences), 1, paragraphs)
         heading, *text = licences[0]["License"].split("\n")
@@ -227,10 +235,18 @@ class InstalledTree:
                 self.assertIn(notice, text)
 
     def test_change_log_begins_with_the_installed_programs_version(self):
-        first = gunzip(self.installed(DOC + "changelog.gz")).decode("utf-8").splitlines()[0]
+        log = gunzip(self.installed(DOC + "changelog.gz")).decode("utf-8")
         version = check_call(self, [*EMULATOR, self.installed("bin/sagmax"), "--version"])
-        self.assertEqual(first, "sagmax (" + version.stdout.decode().split()[1]
+        self.assertEqual(log.splitlines()[0], "sagmax (" + version.stdout.decode().split()[1]
                          + ") unstable; urgency=medium")
+        # A Debian change log, as dpkg reads one, dated from CHANGELOG.md's heading.
+        with open(os.path.join(SOURCE, "CHANGELOG.md"), encoding="utf-8") as f:
+            released = re.search(r"^## \S+, (\d{4}-\d\d-\d\d)$", f.read(), re.M).group(1)
+        if shutil.which("dpkg-parsechangelog"):
+            parsed = subprocess.run(["dpkg-parsechangelog", "-l-", "-STimestamp"], input=log.encode(),
+                                    capture_output=True, timeout=60)
+            self.assertEqual(parsed.returncode, 0, parsed.stderr.decode())
+            self.assertEqual(time.strftime("%Y-%m-%d", time.gmtime(int(parsed.stdout))), released)
 
     def test_installed_program_runs_on_the_installed_samples(self):
         work = scratch_directory(self, "sagmax-install-run.")

@@ -8,8 +8,8 @@ import re
 import time
 import unittest
 
-from harness import (DATA, Scratch, StartedRun, config, crlf, emulated, needs_tools,
-                     skip_on_windows, traced_environment)
+from harness import (DATA, PATIENCE, Scratch, StartedRun, config, crlf, emulated, needs_tools,
+                     skip_on_windows, traced_environment, wait_until_asleep)
 
 BODY_LENGTH = 327
 PAIRS = 40
@@ -33,8 +33,16 @@ def run_pair(_):
             fcntl.flock(gate, fcntl.LOCK_EX)
             first = StartedRun(scratch.path, prefix=AT_THE_GATE)
             second = StartedRun(scratch.path, prefix=AT_THE_GATE)
-            # Time for both to reach the gate; one that comes late only starts a little later.
-            time.sleep(0.2)
+            # Both wait at the gate before it opens, so that they start together: each one's
+            # shell waits for its flock, and the flock for the lock.
+            for run in (first, second):
+                if not wait_until_asleep(run.process.pid):
+                    raise AssertionError("a run's shell never waited for its flock")
+                pid = run.process.pid
+                with open(f"/proc/{pid}/task/{pid}/children") as f:
+                    gate_keeper = int(f.read().split()[0])
+                if not wait_until_asleep(gate_keeper):
+                    raise AssertionError("a run never reached the gate")
         try:
             runs = (first.finish(), second.finish())
         finally:
@@ -87,8 +95,8 @@ class OneRunAtATime(unittest.TestCase):
             waiting = StartedRun(scratch.path)
             self.addCleanup(waiting.kill)
             self.assertTrue(waiting.wait_for_output(b"Thanks!\r\n"))
-            time.sleep(0.5)
-            self.assertIsNone(waiting.process.poll(), "the run did not wait for its turn")
+            self.assertTrue(wait_until_asleep(waiting.process.pid),
+                            "the run did not wait for its turn")
             written = [name for name in ("sagmono.asc", "sagansi.ans", "sagrip.rip",
                                          "ripscrn.dat") if scratch.exists(name)]
         self.assertEqual(written, [])
@@ -126,7 +134,7 @@ class OneRunAtATime(unittest.TestCase):
                 self.assertNotIn(b"As it was", scratch.read(screen))
 
 
-def wait_for_refused_lock(trace, run, timeout=30):
+def wait_for_refused_lock(trace, run, timeout=PATIENCE):
     """Waits until the trace shows the run refused the lock, which a holder of it makes it
     wait for; False if the run ends or the time runs out first."""
     deadline = time.monotonic() + timeout

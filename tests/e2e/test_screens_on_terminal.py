@@ -10,7 +10,7 @@ import unittest
 import uuid
 
 import tmux_screen
-from harness import Scratch, crlf, needs_tools, run_without_terminal
+from harness import PATIENCE, Scratch, crlf, needs_tools, run_without_terminal
 
 # Where the scattered dots of the star stand, as (line, column).
 MONO_DOTS = {(6, 13), (9, 5), (10, 14), (12, 13), (13, 3), (14, 15), (16, 7)}
@@ -69,7 +69,7 @@ def colour_table(name_length):
     return table
 
 
-def show_on_tmux(directory, name, timeout=10):
+def show_on_tmux(directory, name, timeout=PATIENCE):
     """Shows a UTF-8 file with `cat` in a fresh 80 x 25 tmux and returns the captured
     screen once the last line has been drawn."""
     socket = "sagmax-screens-" + uuid.uuid4().hex[:12]

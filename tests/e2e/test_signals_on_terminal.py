@@ -8,7 +8,8 @@ import time
 import unittest
 
 import tmux_screen
-from harness import COMMAND, Scratch, emulated, needs_tools, run_concurrently, skip_on_windows
+from harness import (BEFORE_THE_PAUSE_IS_OVER, COMMAND, PATIENCE, Scratch, emulated, needs_tools,
+                     process_state, run_concurrently, skip_on_windows)
 
 # Signals whose default action ends the process, each sent during the error exit's pause.
 ENDING_SIGNALS = (signal.SIGQUIT, signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM,
@@ -59,7 +60,7 @@ def under_job_control(*actions):
     return UNDER_JOB_CONTROL + shlex.join([",".join(actions), *COMMAND])
 
 
-def wait_for(condition, timeout=5):
+def wait_for(condition, timeout=PATIENCE):
     deadline = time.monotonic() + timeout
     while not condition():
         if time.monotonic() > deadline:
@@ -68,32 +69,14 @@ def wait_for(condition, timeout=5):
     return True
 
 
-def wait_for_pid(scratch, timeout=5):
-    deadline = time.monotonic() + timeout
-    while not scratch.exists(".pid") or not scratch.read(".pid"):
-        if time.monotonic() > deadline:
-            raise AssertionError("the run never started")
-        time.sleep(0.02)
+def wait_for_pid(scratch):
+    if not wait_for(lambda: scratch.exists(".pid") and scratch.read(".pid")):
+        raise AssertionError("the run never started")
     return int(scratch.read(".pid"))
 
 
-def process_state(pid):
-    """The one-letter state of a process (R, S, T for stopped...), or None once it is gone."""
-    # A process that ends between the open and the read fails the read with ESRCH.
-    try:
-        with open(f"/proc/{pid}/stat") as f:
-            return f.read().rsplit(")", 1)[1].split()[0]
-    except (FileNotFoundError, ProcessLookupError):
-        return None
-
-
-def wait_for_state(pid, wanted, timeout=5):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if process_state(pid) == wanted:
-            return True
-        time.sleep(0.02)
-    return False
+def wait_for_state(pid, wanted):
+    return wait_for(lambda: process_state(pid) == wanted)
 
 
 @skip_on_windows("it has no signals, no job control and no POSIX terminal modes")
@@ -129,7 +112,7 @@ class SignalsAtATerminal(unittest.TestCase):
                 run, hidden = outcome
                 self.assertTrue(hidden, "the cursor is hidden while the run goes on")
                 self.assertEqual(run.status(), 128 + sent)
-                self.assertLess(run.seconds(), 4.0)
+                self.assertLess(run.seconds(), BEFORE_THE_PAUSE_IS_OVER)
                 self.assertTerminalGivenBack(run)
 
     def test_a_file_size_limit_is_an_error_exit_like_any_other(self):
@@ -216,9 +199,9 @@ class SignalsAtATerminal(unittest.TestCase):
         scratch, run, pid, release = self.start_waiting_for_the_lock("bg")
         self.stop(scratch, run, 1)
         scratch.write(".continue-1", b"")
+        # The stop handler takes the terminal again, or rightly leaves it, before the run goes
+        # back to waiting for the lock: once it sleeps there, a wrong tcsetattr has landed.
         self.assertTrue(wait_for_state(pid, "S"), "the run goes on")
-        # Time for a wrong tcsetattr to land.
-        time.sleep(0.5)
         self.assertEqual(run.terminal_modes(), run.recorded(".stty-before"))
         release()
         self.assertTrue(run.wait_until_done())
@@ -233,7 +216,7 @@ class SignalsAtATerminal(unittest.TestCase):
             command=f"{shlex.join(COMMAND)} & echo $! > .pid; wait $!",
         )
         pid = wait_for_pid(scratch)
-        deadline = time.monotonic() + 15
+        deadline = time.monotonic() + PATIENCE
         states = set()
         while (state := process_state(pid)) is not None and time.monotonic() < deadline:
             states.add(state)

@@ -7,7 +7,7 @@ import subprocess
 import time
 import uuid
 
-from harness import COMMAND
+from harness import COMMAND, PATIENCE
 
 ROWS = 25
 COLUMNS = 80
@@ -137,7 +137,7 @@ class TmuxRun:
                                text=True).stdout.split()
         return int(found[0]) if found else None
 
-    def wait_for_text(self, text, timeout=10):
+    def wait_for_text(self, text, timeout=PATIENCE):
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             if any(text in self.screen().text(row) for row in range(1, ROWS + 1)):
@@ -145,7 +145,7 @@ class TmuxRun:
             time.sleep(0.05)
         return False
 
-    def wait_until_done(self, timeout=20):
+    def wait_until_done(self, timeout=PATIENCE):
         deadline = time.monotonic() + timeout
         marker = os.path.join(self.directory, ".done")
         while time.monotonic() < deadline:

@@ -64,8 +64,9 @@ TEST(RegularFileRule, EveryReadingOpenRefusesAnythingButARegularFileAtOnce) {
     kind.make(name);
     for (const auto& [openName, open] : opens) {
       SCOPED_TRACE(std::string(openName) + " on a " + kind.kind);
-      // A named pipe with no writer would keep an open that waits for ever.
-      EXPECT_EQ(causeOf([&] { open(name); }), "'" + name + "' is not a regular file");
+      // A named pipe with no writer would keep an open that waits for ever. (The binding is
+      // copied into the lambda: clang before 16 cannot capture a structured binding.)
+      EXPECT_EQ(causeOf([&, open = open] { open(name); }), "'" + name + "' is not a regular file");
     }
   }
 }
