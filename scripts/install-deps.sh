@@ -33,6 +33,7 @@ test_packages=(
   procps                                      # pgrep finds the run on a terminal to signal it
   fortunes-min                                # real quotes for sagmax --import to take in,
   fortunes-ru                                 # Russian ones for a code-page-866 board,
+  fortunes-de fortunes-pl                     # German and Polish ones, saved in 8-bit encodings,
   fortunes-es-off                             # and rotated ones (strfile -x) to decode
   strace                                      # the import's renames and syncs, traced
   unicode-data                                # the import's letter table is remade from it

@@ -205,6 +205,8 @@ const char* skipReasonText(SkipReason reason) {
       return "a drawing too big for three lines";
     case SkipReason::kLacksForm:
       return "characters the code page lacks";
+    case SkipReason::kUndefinedBytes:
+      return "bytes its encoding does not define";
     case SkipReason::kNoNumberLeft:
       return "no number left";
   }

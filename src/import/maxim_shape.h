@@ -31,6 +31,8 @@ enum class SkipReason {
   kDrawingTooBig,
   // A character the board's code page has no form for, not even without its accents.
   kLacksForm,
+  // Bytes the source's encoding does not define, which no character stands for.
+  kUndefinedBytes,
   // The entry file has no number left for it: a run picks no entry past 32767.
   kNoNumberLeft,
 };
