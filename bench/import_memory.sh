@@ -75,7 +75,8 @@ peak() {
   cat "$work/peak"
 }
 
-mib() { du -m -c "$@" | tail -1 | cut -f1; }
+# The sources' total size in whole MiB.
+mib() { cat "$@" | wc -c | awk '{ print int($1 / 1048576) }'; }
 once_kib=$(peak once "${once[@]}")
 eight_kib=$(peak eight "${eight[@]}")
 echo "| Sources | Peak resident size |"

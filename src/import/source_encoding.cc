@@ -17,7 +17,7 @@ constexpr long kDecisiveLead = 2;
 // damage to that text rather than another encoding's letters.
 constexpr std::size_t kStrayBytesPerUtf8Character = 8;
 
-bool readsAsUtf8(std::string_view bytes) {
+bool isMostlyUtf8(std::string_view bytes) {
   std::size_t multiByte = 0;
   std::size_t stray = 0;
   for (std::size_t at = 0; at < bytes.size();) {
@@ -145,7 +145,7 @@ SourceEncoding sourceEncodingOf(std::string_view bytes, std::optional<TextEncodi
                           "--from UTF-16BE)",
                           0, false, true};
   }
-  if (readsAsUtf8(bytes)) return SourceEncoding{TextEncoding::kUtf8, "", 0, false};
+  if (isMostlyUtf8(bytes)) return SourceEncoding{TextEncoding::kUtf8, "", 0, false};
   return tellEightBit(bytes, board);
 }
 

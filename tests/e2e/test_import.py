@@ -368,6 +368,11 @@ class ImportsOtherCollections(ImportTestCase):
         # Short Russian words in 866 are often well-formed UTF-8 too; none is taken for it.
         checked = self.check(arguments=("--code-page", "866"))
         self.assertIn(b"sagmax --check: 0 errors, 0 warnings", checked.stdout, checked.stdout)
+        # Checked as a code-page-437 board's, no line is called UTF-8, and the code page the
+        # text looks like is named.
+        checked = self.check()
+        self.assertNotIn(b"UTF-8 text", checked.stdout)
+        self.assertIn(b"looks like code page 866 text", checked.stdout)
 
     def test_a_rotated_collection_is_decoded_by_its_index_or_when_asked(self):
         names = self.copy(collection(os.path.join("off", "es", "off"), "fortunes-es-off"))
