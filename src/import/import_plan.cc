@@ -92,9 +92,7 @@ ImportPlan planImport(const MaximFile& existing, std::size_t count, const Source
       plan.notes.push_back(source.name + ": read as " + nameOf(*encoding.encoding));
     }
     const std::string_view bytes = std::string_view(source.bytes).substr(encoding.markLength);
-    const std::string rotated = source.rotated ? rotated13(bytes) : std::string();
-    const SourceText text =
-        readSourceText(source.rotated ? std::string_view(rotated) : bytes, *encoding.encoding);
+    const SourceText text = readSourceText(bytes, *encoding.encoding, source.rotated);
     for (const SourceEntry& quote : source.oneQuoteALine ? splitLines(text) : splitQuotes(text)) {
       ++plan.read;
       const std::string where = source.name + ":" + std::to_string(quote.firstLine) + ": ";

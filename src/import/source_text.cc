@@ -145,7 +145,7 @@ Decoded decodedAt(std::string_view bytes, std::size_t at, TextEncoding encoding)
 
 }  // namespace
 
-SourceText readSourceText(std::string_view bytes, TextEncoding encoding) {
+SourceText readSourceText(std::string_view bytes, TextEncoding encoding, bool rotated) {
   SourceText text;
   std::u32string raw;
   bool lineOpen = false;
@@ -167,7 +167,7 @@ SourceText readSourceText(std::string_view bytes, TextEncoding encoding) {
     }
     lineOpen = true;
     if (decoded.character == kUndefinedByte) ++text.undefinedBytes;
-    raw.push_back(decoded.character);
+    raw.push_back(rotated ? rotated13(decoded.character) : decoded.character);
   }
   if (lineOpen) endLine();
   return text;
@@ -188,16 +188,10 @@ std::optional<std::string> whyNotText(std::string_view bytes) {
   return std::nullopt;
 }
 
-std::string rotated13(std::string_view bytes) {
-  std::string text(bytes);
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') {
-      c = static_cast<char>('a' + (c - 'a' + 13) % 26);
-    } else if (c >= 'A' && c <= 'Z') {
-      c = static_cast<char>('A' + (c - 'A' + 13) % 26);
-    }
-  }
-  return text;
+char32_t rotated13(char32_t c) {
+  if (c >= U'a' && c <= U'z') return U'a' + (c - U'a' + 13) % 26;
+  if (c >= U'A' && c <= U'Z') return U'A' + (c - U'A' + 13) % 26;
+  return c;
 }
 
 }  // namespace sagmax

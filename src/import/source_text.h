@@ -32,14 +32,17 @@ struct SourceText {
 // overstrikes become the plain letters (X BS X, _ BS X, a run of underscores struck over by as many
 // letters), a tab or a space of another width (no-break, em, thin) becomes a space, and the other
 // control and invisible characters are dropped.
-SourceText readSourceText(std::string_view bytes, TextEncoding encoding = TextEncoding::kUtf8);
+// With rotated, the ASCII letters are turned back from ROT13 (as strfile -x stores a
+// collection) as they are read, before anything is cleaned or composed.
+SourceText readSourceText(std::string_view bytes, TextEncoding encoding = TextEncoding::kUtf8,
+                          bool rotated = false);
 
 // Why a source's bytes are not text to take quotes from, when they are not: "an executable",
 // "a strfile index" or "holds NUL bytes (the first at byte 17)". Text holds no NUL, so a NUL
 // is never dropped to glue two words together.
 std::optional<std::string> whyNotText(std::string_view bytes);
 
-// The bytes with their ASCII letters rotated by 13 (ROT13), as strfile -x stores a collection.
-std::string rotated13(std::string_view bytes);
+// The character with an ASCII letter rotated by 13 (ROT13); any other as it is.
+char32_t rotated13(char32_t c);
 
 }  // namespace sagmax

@@ -119,7 +119,8 @@ TEST(SourceText, ReadsEachEncodingAndMarksTheBytesItDoesNotDefine) {
       {"KOI8-R", "\xED\xC9\xD2", TextEncoding::kKoi8R, {U"Мир"}, 0},
       {"Windows-1250", "\x9Cwi\xEAto", TextEncoding::kWindows1250, {U"święto"}, 0},
       {"a byte Windows-1252 does not define",
-       "a\x81" "b",
+       "a\x81"
+       "b",
        TextEncoding::kWindows1252,
        {{U'a', u, U'b'}},
        1},
@@ -129,6 +130,17 @@ TEST(SourceText, ReadsEachEncodingAndMarksTheBytesItDoesNotDefine) {
     EXPECT_EQ(text.lines, c.lines) << c.name;
     EXPECT_EQ(text.undefinedBytes, c.undefined) << c.name;
   }
+}
+
+TEST(SourceText, TurnsRot13BackOnTheCharactersBeforeTheyAreComposed) {
+  // "Café" with its accent apart, rotated as strfile -x does: the accent goes with the e.
+  EXPECT_EQ(readSourceText("Pnsr\xCC\x81", TextEncoding::kUtf8, true).lines,
+            std::vector<std::u32string>{U"Café"});
+  // In UTF-16 only the ASCII letters turn, not a byte of a Cyrillic letter (с is 41 04).
+  EXPECT_EQ(readSourceText(std::string("N\0y\0y\0 \0\x41\x04", 10),
+                           TextEncoding::kUtf16LittleEndian, true)
+                .lines,
+            std::vector<std::u32string>{U"All с"});
 }
 
 }  // namespace
