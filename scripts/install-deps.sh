@@ -38,7 +38,8 @@ test_packages=(
   fortunes-ru                                 # Russian ones for a code-page-866 board,
   fortunes-es-off                             # and rotated ones (strfile -x) to decode,
   fortunes-de fortunes-pl                     # German and Polish ones, whose long names,
-                                              # dialogues and verse the import shapes
+                                              # dialogues and verse the import shapes, and
+                                              # which are saved in 8-bit encodings to import
   strace                                      # the import's renames and syncs, traced
   unicode-data                                # the import's letter table is remade from it,
   unicode-cldr-core                           # and its table of ASCII spellings from CLDR

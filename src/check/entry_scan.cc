@@ -282,6 +282,17 @@ void EntryScan::reportShownLine(const EntryPlace& entry, std::string_view line,
                               saveInCodePageAdvice(report_.callersCodePage()) +
                               ", or bring the quotes in with sagmax --import");
   }
+  if (!utf8 && !otherCodePageNamed_) {
+    if (const std::optional<CodePage> other = otherCodePageOf(line, report_.callersCodePage())) {
+      otherCodePageNamed_ = true;
+      const std::string number = std::to_string(static_cast<int>(*other));
+      report_.warning(here, about + " looks like code page " + number +
+                                " text, which callers on code page " +
+                                std::to_string(static_cast<int>(report_.callersCodePage())) +
+                                " see as " + shownToCallers(line, report_.callersCodePage()) +
+                                "; if theirs is " + number + ", check with --code-page " + number);
+    }
+  }
   checkWidth(entry, line, utf8);
 }
 

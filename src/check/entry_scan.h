@@ -150,6 +150,9 @@ class EntryScan final : public EntryVisitor {
   std::uint64_t hiddenKeysLearned_ = 0;
   // The last line called UTF-8, so a line in two entries is named once.
   std::uint64_t utf8Line_ = 0;
+  // Whether a line that looks like another board code page's text has been named: once is
+  // enough to say which --code-page the file may be for.
+  bool otherCodePageNamed_ = false;
   // The entries the operator wrote before any Ctrl-Z, as the first pass found them, and their
   // lowest and highest number.
   std::uint64_t entriesFound_ = 0;

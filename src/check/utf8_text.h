@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,7 +16,14 @@ namespace sagmax {
 // malformed byte is taken as proof of the code page. Cyrillic in code page 866 often is
 // well-formed UTF-8 ("раз." is E0 A0 A7 2E, a Samaritan letter and a dot), but there it reads
 // as letters, while the UTF-8 of Russian shows as line characters.
+// Nor is text whose UTF-8 reading holds characters no quote is written in (Samaritan letters),
+// nor one that reads as rare characters as UTF-8 and as words in another board's code page.
 bool readsAsUtf8(std::string_view text, CodePage page = CodePage::k437);
+
+// The other board code page whose letters, read as words, the text is most likely, when as
+// well-formed UTF-8 it is rare characters and in the board's code page no letters: the code
+// page the text looks like, as 866 text does on a board checked as 437.
+std::optional<CodePage> otherCodePageOf(std::string_view text, CodePage page);
 
 // Bytes from a file as a caller's terminal shows them in a code page, in UTF-8 for the
 // operator's terminal, in double quotes and with control bytes written as \xNN: "Caf├⌐" for

@@ -22,4 +22,9 @@ struct SourceEntry {
 // is kept, to be counted as empty.
 std::vector<SourceEntry> splitQuotes(const SourceText& text);
 
+// Splits a list of one quote a line into its quotes: each line that is not blank. An attribution
+// at the end of a line, after " -- ", " — ", " – " or " ~ ", or after a closing quotation mark and
+// a dash ("“Text.”—Author"), becomes the quote's attribution line ("-- Author").
+std::vector<SourceEntry> splitLines(const SourceText& text);
+
 }  // namespace sagmax

@@ -5,6 +5,7 @@
 
 #include "import/code_page_conversion.h"
 #include "import/fortune_reader.h"
+#include "import/source_encoding.h"
 #include "import/source_text.h"
 #include "platform/break_signal.h"
 #include "text/utf8.h"
@@ -44,36 +45,60 @@ std::string firstWords(const SourceEntry& quote) {
   return text + (cut ? "...\"" : "\"");
 }
 
+bool holdsUndefinedBytes(const SourceEntry& quote) {
+  return std::any_of(quote.lines.begin(), quote.lines.end(), [](const std::u32string& line) {
+    return line.find(kUndefinedByte) != std::u32string::npos;
+  });
+}
+
 }  // namespace
 
 ImportPlan planImport(const MaximFile& existing, const std::vector<ImportSource>& sources,
                       CodePage page) {
+  return planImport(
+      existing, sources.size(), [&](std::size_t i) { return sources[i]; }, page, true);
+}
+
+ImportPlan planImport(const MaximFile& existing, std::size_t count, const SourceLoader& load,
+                      CodePage page, bool keepDetails) {
   ImportPlan plan;
+  const auto keepDetail = [&](std::string text) {
+    if (keepDetails) plan.details.push_back(std::move(text));
+  };
   plan.highestKey = existing.highestKey;
   std::unordered_map<std::string, int> known = existing.entries;
   // Above every number a run matches, so no run already takes a line as the new key, and above
   // the operator's drafts after a Ctrl-Z.
   int next = std::max({existing.highestKey, existing.highestHiddenKey, 0}) + 1;
-  for (const ImportSource& source : sources) {
+  for (std::size_t i = 0; i < count; ++i) {
     pollBreak();
+    const ImportSource source = load(i);
     if (source.folder) {
       plan.notes.push_back(source.name + ": a folder; nothing taken from it");
       continue;
     }
-    if (const std::optional<std::string> notText = whyNotText(source.bytes)) {
-      plan.notes.push_back(source.name + ": not text (" + *notText + "); nothing taken from it");
+    const SourceEncoding encoding = sourceEncodingOf(source.bytes, source.from, page);
+    if (!encoding.utf16) {
+      if (const std::optional<std::string> notText = whyNotText(source.bytes)) {
+        plan.notes.push_back(source.name + ": not text (" + *notText + "); nothing taken from it");
+        continue;
+      }
+    }
+    if (!encoding.encoding) {
+      plan.notes.push_back(source.name + ": " + encoding.refusal + "; nothing taken from it");
       continue;
     }
-    const SourceText text = readSourceText(source.rotated ? rotated13(source.bytes) : source.bytes);
-    if (text.latin1Bytes > 0) {
-      plan.notes.push_back(source.name + ": " + std::to_string(text.latin1Bytes) +
-                           (text.latin1Bytes == 1 ? " byte is" : " bytes are") +
-                           " not UTF-8 and read as Latin-1");
+    if (*encoding.encoding != TextEncoding::kUtf8) {
+      plan.notes.push_back(source.name + ": read as " + nameOf(*encoding.encoding));
     }
-    for (const SourceEntry& quote : splitQuotes(text)) {
+    const std::string_view bytes = std::string_view(source.bytes).substr(encoding.markLength);
+    const SourceText text = readSourceText(bytes, *encoding.encoding, source.rotated);
+    for (const SourceEntry& quote : source.oneQuoteALine ? splitLines(text) : splitQuotes(text)) {
       ++plan.read;
       const std::string where = source.name + ":" + std::to_string(quote.firstLine) + ": ";
-      ShapedMaxim shaped = shapeMaxim(quote, page);
+      ShapedMaxim shaped = holdsUndefinedBytes(quote)
+                               ? ShapedMaxim{std::nullopt, SkipReason::kUndefinedBytes, 0}
+                               : shapeMaxim(quote, page);
       if (!shaped.entry) {
         ++plan.skipped[static_cast<std::size_t>(shaped.reason)];
         std::string reason = skipReasonText(shaped.reason);
@@ -86,21 +111,21 @@ ImportPlan planImport(const MaximFile& existing, const std::vector<ImportSource>
           appendUtf8(detail, shaped.lacking);
           detail += ")";
         }
-        plan.details.push_back(where + "skipped: " + detail + firstWords(quote));
+        keepDetail(where + "skipped: " + detail + firstWords(quote));
         continue;
       }
       // A quote already present is that whether or not a number is left for a new one.
       const std::string key = entryText(*shaped.entry);
       if (const auto found = known.find(key); found != known.end()) {
         ++plan.alreadyPresent;
-        plan.details.push_back(where + "already present as entry " + std::to_string(found->second) +
-                               firstWords(quote));
+        keepDetail(where + "already present as entry " + std::to_string(found->second) +
+                   firstWords(quote));
         continue;
       }
       if (next > kHighestKey) {
         ++plan.skipped[static_cast<std::size_t>(SkipReason::kNoNumberLeft)];
-        plan.details.push_back(where + "skipped: " + skipReasonText(SkipReason::kNoNumberLeft) +
-                               firstWords(quote));
+        keepDetail(where + "skipped: " + skipReasonText(SkipReason::kNoNumberLeft) +
+                   firstWords(quote));
         continue;
       }
       known.emplace(key, next);

@@ -37,20 +37,18 @@ bool indexSaysRotated(const std::string& name) {
   }
 }
 
-// Every source is read before anything is written, so one that cannot be read changes nothing.
-// A folder among them, as a shell's * brings, is only named in the report.
-std::vector<ImportSource> readSources(const ImportOptions& options) {
-  std::vector<ImportSource> sources;
-  for (const std::string& name : options.sources) {
-    const bool standardInput = name == kStandardInputName;
-    if (!standardInput && inspectPath(name).isFolder) {
-      sources.push_back(ImportSource{name, "", false, true});
-      continue;
-    }
-    sources.push_back(ImportSource{name, standardInput ? readStandardInput() : readWholeFile(name),
-                                   options.rot13 || (!standardInput && indexSaysRotated(name))});
-  }
-  return sources;
+// A source as the operator named it, read when its turn comes. A folder among them, as a
+// shell's * brings, is only named in the report.
+ImportSource readSource(const SourceName& source, bool rot13) {
+  const std::string& name = source.name;
+  const bool standardInput = name == kStandardInputName;
+  if (!standardInput && inspectPath(name).isFolder) return ImportSource{name, "", false, true};
+  return ImportSource{name,
+                      standardInput ? readStandardInput() : readWholeFile(name),
+                      rot13 || (!standardInput && indexSaysRotated(name)),
+                      false,
+                      source.from,
+                      source.oneQuoteALine};
 }
 
 // Replaces both files, the entry file first: until line 6 counts the new entries, a run only
@@ -108,8 +106,12 @@ void importSteps(const ImportOptions& options) {
   const File runLock = takeRunLock();
   const Config config = readConfig();
   const MaximFile existing = readMaximFile(kEntryFileName);
-  const std::vector<ImportSource> sources = readSources(options);
-  const ImportPlan plan = planImport(existing, sources, options.codePage);
+  // Every source is read and planned, one at a time, before anything is written, so one that
+  // cannot be read changes nothing.
+  const ImportPlan plan = planImport(
+      existing, options.sources.size(),
+      [&](std::size_t i) { return readSource(options.sources[i], options.rot13); },
+      options.codePage, options.verbose);
   const bool countChanges = config.entryCount != plan.highestKey;
   std::string outcome;
   if (options.dryRun) {

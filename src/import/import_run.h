@@ -1,16 +1,28 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "text/code_page.h"
+#include "text/text_encoding.h"
 
 namespace sagmax {
+
+// One file to read quotes from, as the command line names it.
+struct SourceName {
+  // "-" is standard input.
+  std::string name;
+  // The encoding the --from before it names; nothing to have it told from the bytes.
+  std::optional<TextEncoding> from = std::nullopt;
+  // The --lines before it: each line that is not blank is one quote.
+  bool oneQuoteALine = false;
+};
 
 // What the operator asked of sagmax --import.
 struct ImportOptions {
   // The files to read quotes from, in order; "-" is standard input.
-  std::vector<std::string> sources;
+  std::vector<SourceName> sources;
   // Print the report and write nothing.
   bool dryRun = false;
   // List every quote not added, by file and line.

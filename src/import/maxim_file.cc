@@ -113,15 +113,26 @@ void writeMaximFile(const std::string& name, const MaximFile& existing,
   // Each entry comes after a blank line, which a run passes over, so the file stays easy to
   // read; a file with no lines yet starts with its first entry. The first new key line, the
   // second line written, must come after the last line of every entry a run already takes.
+  // The new lines go through one buffer, written a block at a time rather than with a call or
+  // two an entry.
+  std::string pending;
+  const auto put = [&](std::string_view bytes) {
+    pending.append(bytes);
+    if (pending.size() >= kCopyBlock) {
+      replacement.write(pending);
+      pending.clear();
+    }
+  };
   if (existing.lines > 0) {
     for (std::uint64_t line = existing.lines + 2; line <= existing.lastEntryLine; ++line) {
-      replacement.write(kLineEnd);
+      put(kLineEnd);
     }
   }
   for (const NumberedEntry& entry : added) {
-    if (existing.lines > 0 || &entry != &added.front()) replacement.write(kLineEnd);
-    replacement.write(entryLines(entry));
+    if (existing.lines > 0 || &entry != &added.front()) put(kLineEnd);
+    put(entryLines(entry));
   }
+  if (!pending.empty()) replacement.write(pending);
   // A run reads nothing after a Ctrl-Z: what stood there follows the new entries as it was.
   if (old) {
     copyBytes(*old, std::nullopt, replacement);

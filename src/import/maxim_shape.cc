@@ -445,6 +445,8 @@ const char* skipReasonText(SkipReason reason) {
       return "a chat log longer than three lines";
     case SkipReason::kDialogue:
       return "a dialogue longer than three lines";
+    case SkipReason::kUndefinedBytes:
+      return "bytes its encoding does not define";
     case SkipReason::kNoNumberLeft:
       return "no number left";
   }

@@ -37,6 +37,8 @@ enum class SkipReason {
   kChatLog,
   // A dialogue (lines that start with a dash) longer than three lines of 55 columns.
   kDialogue,
+  // Bytes the source's encoding does not define, which no character stands for.
+  kUndefinedBytes,
   // The entry file has no number left for it: a run picks no entry past 32767.
   kNoNumberLeft,
 };

@@ -107,9 +107,47 @@ std::u32string cleanLine(const std::u32string& raw) {
   return line;
 }
 
+// One character of a source and how many bytes it takes.
+struct Decoded {
+  char32_t character = 0;
+  std::size_t length = 1;
+};
+
+// The UTF-16 code unit at bytes[at], or nothing past the end.
+std::optional<char32_t> utf16Unit(std::string_view bytes, std::size_t at, bool littleEndian) {
+  if (at + 1 >= bytes.size()) return std::nullopt;
+  const auto first = static_cast<unsigned char>(bytes[at]);
+  const auto second = static_cast<unsigned char>(bytes[at + 1]);
+  return littleEndian ? first | (second << 8) : (first << 8) | second;
+}
+
+Decoded decodedAt(std::string_view bytes, std::size_t at, TextEncoding encoding) {
+  if (encoding == TextEncoding::kUtf8) {
+    const Utf8Char c = decodeUtf8(bytes, at);
+    if (c.length == 0) return {kUndefinedByte, 1};
+    return {c.character, c.length};
+  }
+  if (encoding == TextEncoding::kUtf16LittleEndian || encoding == TextEncoding::kUtf16BigEndian) {
+    const bool little = encoding == TextEncoding::kUtf16LittleEndian;
+    const std::optional<char32_t> unit = utf16Unit(bytes, at, little);
+    if (!unit) return {kUndefinedByte, bytes.size() - at};
+    if (*unit >= 0xD800 && *unit <= 0xDBFF) {
+      const std::optional<char32_t> low = utf16Unit(bytes, at + 2, little);
+      if (low && *low >= 0xDC00 && *low <= 0xDFFF) {
+        return {0x10000 + ((*unit - 0xD800) << 10) + (*low - 0xDC00), 4};
+      }
+      return {kUndefinedByte, 2};
+    }
+    if (*unit >= 0xDC00 && *unit <= 0xDFFF) return {kUndefinedByte, 2};
+    return {*unit, 2};
+  }
+  const std::optional<char32_t> c = characterOf(encoding, static_cast<unsigned char>(bytes[at]));
+  return {c.value_or(kUndefinedByte), 1};
+}
+
 }  // namespace
 
-SourceText readSourceText(std::string_view bytes) {
+SourceText readSourceText(std::string_view bytes, TextEncoding encoding, bool rotated) {
   SourceText text;
   std::u32string raw;
   bool lineOpen = false;
@@ -119,22 +157,19 @@ SourceText readSourceText(std::string_view bytes) {
     lineOpen = false;
   };
   for (std::size_t at = 0; at < bytes.size();) {
-    const char byte = bytes[at];
-    if (byte == '\n' || byte == '\r') {
+    const Decoded decoded = decodedAt(bytes, at, encoding);
+    at += decoded.length;
+    if (decoded.character == U'\n' || decoded.character == U'\r') {
       endLine();
-      at += (byte == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n') ? 2 : 1;
+      if (decoded.character == U'\r' && at < bytes.size()) {
+        const Decoded next = decodedAt(bytes, at, encoding);
+        if (next.character == U'\n') at += next.length;
+      }
       continue;
     }
     lineOpen = true;
-    const Utf8Char decoded = decodeUtf8(bytes, at);
-    if (decoded.length == 0) {
-      ++text.latin1Bytes;
-      raw.push_back(static_cast<unsigned char>(byte));
-      ++at;
-    } else {
-      raw.push_back(decoded.character);
-      at += decoded.length;
-    }
+    if (decoded.character == kUndefinedByte) ++text.undefinedBytes;
+    raw.push_back(rotated ? rotated13(decoded.character) : decoded.character);
   }
   if (lineOpen) endLine();
   return text;
@@ -155,16 +190,10 @@ std::optional<std::string> whyNotText(std::string_view bytes) {
   return std::nullopt;
 }
 
-std::string rotated13(std::string_view bytes) {
-  std::string text(bytes);
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') {
-      c = static_cast<char>('a' + (c - 'a' + 13) % 26);
-    } else if (c >= 'A' && c <= 'Z') {
-      c = static_cast<char>('A' + (c - 'A' + 13) % 26);
-    }
-  }
-  return text;
+char32_t rotated13(char32_t c) {
+  if (c >= U'a' && c <= U'z') return U'a' + (c - U'a' + 13) % 26;
+  if (c >= U'A' && c <= U'Z') return U'A' + (c - U'A' + 13) % 26;
+  return c;
 }
 
 }  // namespace sagmax

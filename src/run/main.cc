@@ -20,12 +20,14 @@
 #include "run/run_sequence.h"
 #include "sagmax_build.h"
 #include "text/code_page.h"
+#include "text/text_encoding.h"
 
 namespace {
 
 constexpr std::string_view kUsage =
     "Usage: sagmax [--check [--code-page N] | --help | --version]\n"
-    "       sagmax --import [--code-page N] [--rot13] [--dry-run] [--verbose] FILE...\n"
+    "       sagmax --import [--code-page N] [--rot13] [--dry-run] [--verbose]\n"
+    "                       [--from NAME] [--lines] FILE...\n"
     "       sagmax --preview [N] [--code-page N] > FILE.html\n"
     "Picks one maxim at random from sagmax.dat and writes it into the MONO, ANSI and RIP\n"
     "screens that sagmax.cfg names. Both files, and the RIP header sagmax.nfo, are read\n"
@@ -44,6 +46,16 @@ constexpr std::string_view kUsage =
     "             see: 437 (the default, English), 850 (Western Europe), 852\n"
     "             (Central Europe), 865 (Nordic) or 866 (Cyrillic); an imported\n"
     "             quote with letters it lacks is skipped, accents apart\n"
+    "  --from NAME\n"
+    "             with --import: the encoding of the files after it, as iconv names\n"
+    "             it: UTF-8, UTF-16LE, UTF-16BE, CP437, CP850, CP852, CP865, CP866,\n"
+    "             WINDOWS-1250, WINDOWS-1251, WINDOWS-1252, ISO-8859-1, ISO-8859-2,\n"
+    "             ISO-8859-3, ISO-8859-5, ISO-8859-15, KOI8-R or KOI8-U; without it,\n"
+    "             UTF-8 and UTF-16 are known by their bytes and an 8-bit encoding\n"
+    "             from the text, which the report names (\"FILE: read as CP850\");\n"
+    "             a file it cannot tell is named with the --from to use, and skipped\n"
+    "  --lines    with --import: each line of the files after it is one quote, an\n"
+    "             attribution after \" -- \" or a dash at its end\n"
     "  --rot13    with --import: decode the quotes from ROT13 (a fortune file whose\n"
     "             strfile index says it is rotated is decoded anyway)\n"
     "  --preview  write to standard output an HTML page of the MONO, ANSI and RIP\n"
@@ -163,10 +175,24 @@ sagmax::ExitStatus check(int argc, char** argv) {
 // sagmax --import: every argument but the import's own options names a source.
 sagmax::ExitStatus import(int argc, char** argv) {
   sagmax::ImportOptions options;
+  std::optional<sagmax::TextEncoding> from;
+  bool oneQuoteALine = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == "--import") continue;
-    if (const CodePageOption option = codePageOption(argc, argv, i); option.given) {
+    if (argument == "--from" || argument.starts_with("--from=")) {
+      std::string_view name;
+      if (argument == "--from") {
+        if (i + 1 < argc) name = argv[++i];
+      } else {
+        name = argument.substr(std::string_view("--from=").size());
+      }
+      from = sagmax::textEncodingNamed(name);
+      if (!from) {
+        throw sagmax::Failure("--from takes the name of an encoding: " +
+                              sagmax::knownEncodingNames());
+      }
+    } else if (const CodePageOption option = codePageOption(argc, argv, i); option.given) {
       if (!option.page) badCodePage();
       options.codePage = *option.page;
     } else if (argument == "--dry-run") {
@@ -175,8 +201,10 @@ sagmax::ExitStatus import(int argc, char** argv) {
       options.verbose = true;
     } else if (argument == "--rot13") {
       options.rot13 = true;
+    } else if (argument == "--lines") {
+      oneQuoteALine = true;
     } else {
-      options.sources.emplace_back(argument);
+      options.sources.push_back(sagmax::SourceName{std::string(argument), from, oneQuoteALine});
     }
   }
   sagmax::importMaxims(options);

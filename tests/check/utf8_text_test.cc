@@ -35,6 +35,31 @@ TEST(Utf8Text, TellsUtf8FromTheBoardsCodePage) {
   for (const Case& c : cases) EXPECT_EQ(readsAsUtf8(c.bytes, c.page), c.utf8) << c.name;
 }
 
+// Checked as another board's (437), 866 text is still no UTF-8, and where its words tell, the
+// check names the code page it looks like.
+TEST(Utf8Text, NamesTheCodePageAnotherBoardsTextLooksLike) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool utf8;
+    std::optional<CodePage> looksLike;
+  };
+  const std::vector<Case> cases{
+      // "раз.": a Samaritan letter as UTF-8, which no quote is written in; "Óáž." in 852 is as
+      // likely a word as "раз." in 866.
+      {"a Samaritan reading", "\xE0\xA0\xA7.", false, std::nullopt},
+      // "ума.": an ideograph as UTF-8, one word of small letters in 866.
+      {"a word of small letters in 866", "\xE3\xAC\xA0.", false, CodePage::k866},
+      {"Chinese in UTF-8", "\xE4\xB8\xAD\xE6\x96\x87", true, std::nullopt},
+      {"an accent in UTF-8", "Caf\xC3\xA9", true, std::nullopt},
+      {"an accent in code page 437", "Caf\x82", false, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(readsAsUtf8(c.bytes, CodePage::k437), c.utf8) << c.name;
+    EXPECT_EQ(otherCodePageOf(c.bytes, CodePage::k437), c.looksLike) << c.name;
+  }
+}
+
 TEST(Utf8Text, ShowsBytesAsTheCodePagesCallersSeeThem) {
   EXPECT_EQ(shownToCallers("Caf\xC3\xA9", CodePage::k437), "\"Caf\u251C\u2310\"");
   EXPECT_EQ(shownToCallers("\xE0\xA0\xA7.", CodePage::k866), "\"\u0440\u0430\u0437.\"");

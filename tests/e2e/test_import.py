@@ -269,7 +269,7 @@ class ConvertsAsIconvDoes(ImportTestCase):
         self.scratch.write("old.txt", "Se\xf1or \xbfqu\xe9?\n".encode("latin-1"))
         done = self.import_("web.txt", "old.txt")
         self.assertEqual(done.returncode, 0, done.stderr)
-        self.assertIn(b"old.txt: 3 bytes are not UTF-8 and read as Latin-1\n", done.stdout)
+        self.assertIn(b"old.txt: read as WINDOWS-1252\n", done.stdout)
         self.assertEqual(self.scratch.read("sagmax.dat"),
                          crlf("1:", "\"Caf\x82 - na\x8bve...\"", "", "", "Ren\x82 Fran\x87ois",
                               "", "2:", "Se\xa4or \xa8qu\x82?", "", "", ""))
@@ -388,6 +388,11 @@ class ImportsOtherCollections(ImportTestCase):
         # Short Russian words in 866 are often well-formed UTF-8 too; none is taken for it.
         checked = self.check(arguments=("--code-page", "866"))
         self.assertIn(b"sagmax --check: 0 errors, 0 warnings", checked.stdout, checked.stdout)
+        # Checked as a code-page-437 board's, no line is called UTF-8, and the code page the
+        # text looks like is named.
+        checked = self.check()
+        self.assertNotIn(b"UTF-8 text", checked.stdout)
+        self.assertIn(b"looks like code page 866 text", checked.stdout)
 
     def test_a_rotated_collection_is_decoded_by_its_index_or_when_asked(self):
         names = self.copy(collection(os.path.join("off", "es", "off"), "fortunes-es-off"))
@@ -483,9 +488,9 @@ class ImportFailures(ImportTestCase):
             crlf("", "82:", "From a pipe.", "", "", "Plumber")))
 
     def test_what_is_not_text_is_named_and_the_rest_comes_in(self):
-        # The program itself (an ELF or a PE file), a folder, a file with a NUL inside a quote
-        # and a UTF-16 file, among two of text. (Not "nul.txt": on Windows that is the null
-        # device.)
+        # The program itself (an ELF or a PE file), a folder and a file with a NUL inside a quote
+        # among three of text, one of them UTF-16, whose NULs are its text's. (Not "nul.txt": on
+        # Windows that is the null device.)
         shutil.copy(harness.SAGMAX, self.scratch.file("program"))
         os.mkdir(self.scratch.file("folder"))
         self.scratch.write("gap.txt", b"two\0words\n")
@@ -498,9 +503,10 @@ class ImportFailures(ImportTestCase):
             b"program: not text (an executable); nothing taken from it",
             b"folder: a folder; nothing taken from it",
             b"gap.txt: not text (holds NUL bytes (the first at byte 4)); nothing taken from it",
-            b"utf16.txt: not text (holds NUL bytes (the first at byte 4)); nothing taken from it"])
+            b"utf16.txt: read as UTF-16LE"])
         self.assertTrue(self.scratch.read("sagmax.dat").endswith(
-            crlf("", "82:", "First.", "", "", "", "", "83:", "Second.", "", "", "")))
+            crlf("", "82:", "First.", "", "", "", "", "83:", "Wide.", "", "", "", "", "84:",
+                 "Second.", "", "", "")))
 
     @skip_on_windows("the test takes the write permission away as a Unix user")
     def test_a_read_only_file_is_not_replaced(self):
@@ -728,6 +734,18 @@ class ImportOnTheDisk(ImportTestCase):
             self.assertIn(("sync", events[i][1]), before, events)
         self.assertIn(("sync", "."), between, events)
         self.assertIn(("sync", "."), after, events)
+
+    def test_the_entry_file_is_written_a_block_at_a_time_not_an_entry_at_a_time(self):
+        self.scratch.write("new.txt", "".join(f"Quote number {n}.\n%\n" for n in range(2000))
+                           .encode())
+        done, trace = self.traced_import("-y", "-e", "trace=write,writev,pwrite64")
+        self.assertEqual((done.returncode, done.stderr), (0, b""))
+        self.assertIn(b"2000 added", done.stdout)
+        writes = [line for line in trace if "sagmax.dat" + TEMPORARY_SUFFIX + ">" in line]
+        # 2000 entries, about 70 KiB, after the sample's 40: a few blocks, not an entry's call
+        # or two each.
+        self.assertGreater(len(writes), 0, "\n".join(trace))
+        self.assertLess(len(writes), 10, "\n".join(writes))
 
     def test_a_kill_between_the_renames_leaves_new_entries_that_line_6_does_not_count_yet(self):
         # The second rename is never made: the process is killed as it asks for it.

@@ -5,17 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "text/utf8.h"
+
 namespace sagmax {
 namespace {
 
-// Each quote as its first line and its lines joined by "|".
-std::vector<std::string> quotesOf(const std::string& bytes) {
+// Each quote as its first line and its lines joined by "|", in UTF-8.
+std::vector<std::string> quotesOf(const std::string& bytes, bool oneQuoteALine = false) {
   std::vector<std::string> quotes;
-  for (const SourceEntry& quote : splitQuotes(readSourceText(bytes))) {
+  const SourceText source = readSourceText(bytes);
+  for (const SourceEntry& quote : oneQuoteALine ? splitLines(source) : splitQuotes(source)) {
     std::string text = std::to_string(quote.firstLine) + ":";
     for (std::size_t i = 0; i < quote.lines.size(); ++i) {
       if (i > 0) text += "|";
-      for (const char32_t c : quote.lines[i]) text.push_back(static_cast<char>(c));
+      for (const char32_t c : quote.lines[i]) appendUtf8(text, c);
     }
     quotes.push_back(text);
   }
@@ -42,6 +45,33 @@ TEST(FortuneReader, SplitsQuotes) {
       {"nothing", "", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(quotesOf(c.bytes), c.quotes) << c.name;
+}
+
+TEST(FortuneReader, TakesOneQuoteALineWithItsAttribution) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> quotes;
+  };
+  const std::vector<Case> cases{
+      {"each line, blank ones passed over", "One.\n\n  \nTwo.\n", {"1:One.", "4:Two."}},
+      {"two hyphens", "Less is more. -- Mies\n", {"1:Less is more.|-- Mies"}},
+      {"an em dash",
+       "Less is more. — Mies van der Rohe\n",
+       {"1:Less is more.|-- Mies van der Rohe"}},
+      {"an en dash", "Less is more. – Mies\n", {"1:Less is more.|-- Mies"}},
+      {"a tilde", "Less is more. ~ Mies\n", {"1:Less is more.|-- Mies"}},
+      {"the last mark", "Yes -- or no? -- Anon\n", {"1:Yes -- or no?|-- Anon"}},
+      {"after a closing quotation mark", "“Less is more.”—Mies\n", {"1:“Less is more.”|-- Mies"}},
+      {"after a straight quote and a hyphen", "\"Less.\" - Mies\n", {"1:\"Less.\"|-- Mies"}},
+      {"a hyphen inside words is no mark",
+       "A well-known \"no\"-man\n",
+       {"1:A well-known \"no\"-man"}},
+      {"a dash with nothing after it", "Wait -- \n", {"1:Wait -- "}},
+      {"a dash with nothing before it", " -- Anon\n", {"1: -- Anon"}},
+      {"a % line is a quote too", "%\nOne\n", {"1:%", "2:One"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(quotesOf(c.bytes, true), c.quotes) << c.name;
 }
 
 }  // namespace

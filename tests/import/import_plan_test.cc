@@ -30,7 +30,7 @@ TEST(ImportPlan, NumbersNewQuotesAndCountsTheRest) {
   EXPECT_EQ(plan.highestKey, 84);
   EXPECT_EQ(plan.alreadyPresent, 2u);
   EXPECT_EQ(importReport(plan, true, "outcome\n"),
-            "two: 1 byte is not UTF-8 and read as Latin-1\n"
+            "two: read as WINDOWS-1252\n"
             "one:1: already present as entry 5: \"Old news. -- Scribe\"\n"
             "one:6: skipped: empty\n"
             "one:7: already present as entry 82: \"Fresh.\"\n"
@@ -41,7 +41,7 @@ TEST(ImportPlan, NumbersNewQuotesAndCountsTheRest) {
                 "sagmax --import: 7 read, 3 added (82 to 84), 2 skipped (1 empty, 1 too long for "
                 "three lines), 2 already present\n");
   EXPECT_EQ(importReport(plan, false, ""),
-            "two: 1 byte is not UTF-8 and read as Latin-1\n"
+            "two: read as WINDOWS-1252\n"
             "sagmax --import: 7 read, 3 added (82 to 84), 2 skipped (1 empty, 1 too long for "
             "three lines), 2 already present\n");
 }

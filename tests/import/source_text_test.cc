@@ -81,15 +81,67 @@ TEST(SourceText, CleansEachLine) {
   for (const Case& c : cases) {
     const SourceText text = readSourceText(c.bytes);
     EXPECT_EQ(linesOf(text), c.lines) << c.name;
-    EXPECT_EQ(text.latin1Bytes, 0u) << c.name;
+    EXPECT_EQ(text.undefinedBytes, 0u) << c.name;
   }
 }
 
-TEST(SourceText, ReadsWhatIsNotUtf8AsLatin1AndCountsIt) {
-  // "Café déjà" as Latin-1, with one well-formed UTF-8 character among it.
-  const SourceText text = readSourceText("Caf\xE9 d\xE9j\xE0 \xC3\xBC");
-  EXPECT_EQ(linesOf(text), std::vector<std::string>{"Caf\xC3\xA9 d\xC3\xA9j\xC3\xA0 \xC3\xBC"});
-  EXPECT_EQ(text.latin1Bytes, 3u);
+TEST(SourceText, ReadsEachEncodingAndMarksTheBytesItDoesNotDefine) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    TextEncoding encoding;
+    std::vector<std::u32string> lines;
+    std::size_t undefined;
+  };
+  const char32_t u = kUndefinedByte;
+  const Case cases[] = {
+      // Never Latin-1: a byte that is not well-formed UTF-8 is no character at all.
+      {"stray bytes in UTF-8",
+       "Caf\xE9 \xC3\xBC",
+       TextEncoding::kUtf8,
+       {{U'C', U'a', U'f', u, U' ', U'ü'}},
+       1},
+      {"UTF-16LE, CR LF and a pair of surrogates",
+       std::string("\x1F\x04\x0D\x00\x0A\x00\x3D\xD8\x00\xDE", 10),
+       TextEncoding::kUtf16LittleEndian,
+       {U"П", U"😀"},
+       0},
+      {"UTF-16BE",
+       std::string("\x00h\x00\xE9\x00\x0A\x00i", 8),
+       TextEncoding::kUtf16BigEndian,
+       {U"hé", U"i"},
+       0},
+      {"a lone surrogate",
+       std::string("a\x00\x00\xDC", 4),
+       TextEncoding::kUtf16LittleEndian,
+       {{U'a', u}},
+       1},
+      {"CP866", "\x8C\xA8\xE0", TextEncoding::kCp866, {U"Мир"}, 0},
+      {"KOI8-R", "\xED\xC9\xD2", TextEncoding::kKoi8R, {U"Мир"}, 0},
+      {"Windows-1250", "\x9Cwi\xEAto", TextEncoding::kWindows1250, {U"święto"}, 0},
+      {"a byte Windows-1252 does not define",
+       "a\x81"
+       "b",
+       TextEncoding::kWindows1252,
+       {{U'a', u, U'b'}},
+       1},
+  };
+  for (const Case& c : cases) {
+    const SourceText text = readSourceText(c.bytes, c.encoding);
+    EXPECT_EQ(text.lines, c.lines) << c.name;
+    EXPECT_EQ(text.undefinedBytes, c.undefined) << c.name;
+  }
+}
+
+TEST(SourceText, TurnsRot13BackOnTheCharactersBeforeTheyAreComposed) {
+  // "Café" with its accent apart, rotated as strfile -x does: the accent goes with the e.
+  EXPECT_EQ(readSourceText("Pnsr\xCC\x81", TextEncoding::kUtf8, true).lines,
+            std::vector<std::u32string>{U"Café"});
+  // In UTF-16 only the ASCII letters turn, not a byte of a Cyrillic letter (с is 41 04).
+  EXPECT_EQ(readSourceText(std::string("N\0y\0y\0 \0\x41\x04", 10),
+                           TextEncoding::kUtf16LittleEndian, true)
+                .lines,
+            std::vector<std::u32string>{U"All с"});
 }
 
 }  // namespace
