@@ -741,7 +741,13 @@ class ImportOnTheDisk(ImportTestCase):
         done, trace = self.traced_import("-y", "-e", "trace=write,writev,pwrite64")
         self.assertEqual((done.returncode, done.stderr), (0, b""))
         self.assertIn(b"2000 added", done.stdout)
-        writes = [line for line in trace if "sagmax.dat" + TEMPORARY_SUFFIX + ">" in line]
+        # The entry file's staged copy is the first file the import writes; the configuration's
+        # follows it.
+        staged = [re.search(r"write\(\d+<([^>]*" + re.escape(TEMPORARY_SUFFIX) + r")>", line)
+                  for line in trace]
+        names = [match.group(1) for match in staged if match]
+        self.assertTrue(names, "\n".join(trace))
+        writes = [line for line in trace if "<" + names[0] + ">" in line]
         # 2000 entries, about 70 KiB, after the sample's 40: a few blocks, not an entry's call
         # or two each.
         self.assertGreater(len(writes), 0, "\n".join(trace))
