@@ -133,6 +133,18 @@ SourceEncoding sourceEncodingOf(std::string_view bytes, std::optional<TextEncodi
     return utf16(bytes, TextEncoding::kUtf16BigEndian, mark.length, false);
   }
   const std::size_t utf8Mark = mark.encoding == MarkedEncoding::kUtf8 ? mark.length : 0;
+  // A mark that says otherwise than --from: either reading would take some bytes for what they
+  // are not, so neither is guessed.
+  const bool markSaysUtf8 = mark.encoding == MarkedEncoding::kUtf8;
+  if (named && mark.encoding != MarkedEncoding::kNone &&
+      (markSaysUtf8 ? *named != TextEncoding::kUtf8 : !namedUtf16)) {
+    const std::string marked = markSaysUtf8 ? "UTF-8" : "UTF-16";
+    return SourceEncoding{std::nullopt,
+                          "begins with a byte-order mark that says " + marked + ", not " +
+                              nameOf(*named) + " (import it without --from, or with --from " +
+                              marked + ")",
+                          0, false, !markSaysUtf8};
+  }
   if (named) {
     if (namedUtf16) return utf16(bytes, *named, 0, false);
     if (*named == TextEncoding::kUtf8) return SourceEncoding{named, "", utf8Mark, false};

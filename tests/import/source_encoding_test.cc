@@ -180,6 +180,17 @@ TEST(SourceEncoding, RefusesWhatItCannotRead) {
       {"two too close to call", "tr\xE8s", std::nullopt,
        "reads as WINDOWS-1252 or as WINDOWS-1250, which give different text (import it with "
        "--from WINDOWS-1252 or --from WINDOWS-1250)"},
+      // The mark's bytes would be read as letters, or the text's as the mark says it is not.
+      {"a UTF-8 mark and --from an 8-bit encoding", "\xEF\xBB\xBFok", TextEncoding::kCp437,
+       "begins with a byte-order mark that says UTF-8, not CP437 (import it without --from, or "
+       "with --from UTF-8)"},
+      {"a UTF-16 mark and --from UTF-8",
+       std::string("\xFF\xFE"
+                   "a\0",
+                   4),
+       TextEncoding::kUtf8,
+       "begins with a byte-order mark that says UTF-16, not UTF-8 (import it without --from, or "
+       "with --from UTF-16)"},
   };
   for (const Case& c : cases) {
     const SourceEncoding read = sourceEncodingOf(c.bytes, c.named, CodePage::k437);
