@@ -26,7 +26,8 @@ struct SourceEncoding {
 };
 
 // Decides a source's encoding. A byte-order mark says UTF-8 or UTF-16; so does a name given
-// with --from (the mark deciding the order of UTF-16's bytes where there is one). Otherwise
+// with --from (the mark deciding the order of UTF-16's bytes where there is one); a mark that
+// says another encoding than --from refuses the source. Otherwise
 // well-formed UTF-8, or text that is nearly all UTF-8 with a few stray bytes, is UTF-8; and
 // any other is read in the 8-bit encoding whose text is the most plausible, the board's code
 // page tried first. When none reads as text, or the two most plausible are too close to call
