@@ -101,8 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   const ModelLines model = modelLines(contents);
-  // A line the reader cannot read fails every run; the check must say so, for every pick.
-  if (!model.failure.empty()) {
+  // A line the reader cannot read fails every run, and so does a file saved as UTF-16; the
+  // check must say so, for every pick.
+  if (!model.failure.empty() || modelSavedAsUtf16(contents)) {
     const PickRange range = pickRange(entryCount);
     for (int number = range.lowest; number <= range.highest; ++number) {
       FUZZ_CHECK(scan.namesError(number), "an unreadable line, and a pick with no error",

@@ -55,6 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string& name = scratchFile().write(contents);
   Config config;
   const std::string failure = failureOf([&] { config = readConfig(name); });
+  if (modelSavedAsUtf16(contents)) {
+    FUZZ_CHECK(failure.find(kUtf16Refusal) != std::string::npos,
+               "a configuration saved as UTF-16 is read", "got \"" + failure + "\"");
+    return 0;
+  }
   const ModelConfig want = modelConfig(contents);
   FUZZ_CHECK(failure == want.failure, "the failure differs from the model",
              "got \"" + failure + "\", want \"" + want.failure + "\"");

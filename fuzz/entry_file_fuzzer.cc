@@ -102,6 +102,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const EntryFile file{scratchFile().write(contents)};
   Entry entry;
   const std::string failure = failureOf([&] { entry = file.lookUp(key); });
+  if (modelSavedAsUtf16(contents)) {
+    FUZZ_CHECK(failure.find(kUtf16Refusal) != std::string::npos,
+               "an entry file saved as UTF-16 is read", "key " + key + ": got \"" + failure + "\"");
+    return 0;
+  }
   const ModelEntry want = modelLookUp(contents, key);
   FUZZ_CHECK(failure == want.failure, "the failure differs from the model",
              "key " + key + ": got \"" + failure + "\", want \"" + want.failure + "\"");

@@ -77,6 +77,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view contents = input.substr(input.empty() ? 0 : 1 + operations);
 
   TextLineReader reader(openRead(scratchFile().write(contents)));
+  if (modelSavedAsUtf16(contents)) {
+    const std::string failure = failureOf([&] { reader.atEnd(); });
+    FUZZ_CHECK(failure.find(kUtf16Refusal) != std::string::npos, "a file saved as UTF-16 is read",
+               shown(contents));
+    return 0;
+  }
   ModelReader model(contents);
   std::string reused = "left over from an earlier line";
   for (const char byte : program) {

@@ -129,6 +129,27 @@ inline ModelNumber modelNumber(std::string_view item) {
 
 // The reading rules over bytes in memory: lines end at CR, CR LF or LF; NULs are dropped; the
 // first Ctrl-Z ends the data; a line or number item over 32,766 bytes fails.
+// Whether the reading rules refuse the file as UTF-16 at its first read: a UTF-16 byte-order
+// mark, or four ASCII characters each with a NUL beside it at the start, all in one order.
+inline bool modelSavedAsUtf16(std::string_view bytes) {
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return true;
+  if (bytes.size() < 8) return false;
+  for (const std::size_t nulAt : {std::size_t{0}, std::size_t{1}}) {
+    bool all = true;
+    for (std::size_t i = 0; i < 4; ++i) {
+      const auto text = static_cast<unsigned char>(bytes[2 * i + 1 - nulAt]);
+      const bool ascii =
+          (text >= 0x20 && text < 0x7F) || text == '\t' || text == '\r' || text == '\n';
+      all = all && bytes[2 * i + nulAt] == '\0' && ascii;
+    }
+    if (all) return true;
+  }
+  return false;
+}
+
+// What the reader's refusal of such a file says, after the file's name.
+inline constexpr std::string_view kUtf16Refusal = " is saved as UTF-16";
+
 class ModelReader {
  public:
   explicit ModelReader(std::string_view bytes) : data_(bytes.substr(0, bytes.find('\x1A'))) {}
