@@ -486,6 +486,10 @@ def calls_of(operation):
         descriptor = DESCRIPTOR.match(arguments)
         path = NAMED_PATH.search(arguments)
         if call.startswith("rt_sig"):
+            # A sanitizer build's runtime sets its own handlers, on a stack of their own, before
+            # the program starts; the program sets none such.
+            if "SA_ONSTACK" in arguments:
+                continue
             about = "signals"
         elif descriptor and descriptor.group(2).startswith("pipe:"):
             if descriptor.group(1) not in ("1", "2"):
