@@ -1,6 +1,7 @@
 #include "check/leftover_check.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,12 +40,10 @@ void addFolderOf(const std::string& file, std::vector<StagingFolder>& folders) {
 }
 
 // The folders of the files that a run replaces for its screens, asked as the run asks it. A
-// device or a file written in place has no temporary file; a configuration a run cannot read,
-// or a link it cannot follow, fails the run, and the configuration's check says so.
-void addScreenFolders(const std::string& configName, std::vector<StagingFolder>& folders) {
-  const ConfigReading reading = readConfigFile(configName);
-  if (reading.failure) return;
-  for (const ScreenLine& line : screenLines(reading.config)) {
+// device or a file written in place has no temporary file; a link a run cannot follow fails
+// the run, and the configuration's check says so.
+void addScreenFolders(const Config& config, std::vector<StagingFolder>& folders) {
+  for (const ScreenLine& line : screenLines(config)) {
     if (line.path.empty() || namesDataStream(line.path)) continue;
     const FileIdentity identity = identifyPath(line.path);
     if (!identity.known() || writtenInPlace(identity)) continue;
@@ -59,21 +58,22 @@ void addScreenFolders(const std::string& configName, std::vector<StagingFolder>&
 }  // namespace
 
 void checkLeftovers(const std::string& configName, const std::string& entriesName,
-                    CheckReport& report) {
+                    const std::optional<Config>& config, CheckReport& report) {
   std::vector<StagingFolder> folders;
   addFolderOf(configName, folders);
   addFolderOf(entriesName, folders);
-  addScreenFolders(configName, folders);
+  if (config) addScreenFolders(*config, folders);
   const std::string suffix = kReplacementSuffix;
   for (const StagingFolder& folder : folders) {
     std::vector<std::string> names;
     try {
       names = regularFilesIn(folder.part);
     } catch (const Failure& failure) {
-      report.warning({folder.part.empty() ? "." : folder.part},
-                     std::string(failure.what()) +
-                         "; a temporary file that a cut-short run left there cannot be looked "
-                         "for: let this user read the folder, and check again");
+      // No answer is no all-clear: what the folder holds is not known.
+      report.error({folder.part.empty() ? "." : folder.part},
+                   std::string(failure.what()) +
+                       "; a temporary file that a cut-short run left there cannot be looked "
+                       "for: let this user read the folder, and check again");
       continue;
     }
     std::sort(names.begin(), names.end());

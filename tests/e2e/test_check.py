@@ -477,10 +477,11 @@ class LeftoversBesideScreens(unittest.TestCase):
         scratch.give_to(uid, gid)
         done = check(scratch.path, prefix=prefix)
         lines = report_lines(done)
-        self.assertIn("text/: warning: cannot list the folder 'text/': Permission denied; a"
+        self.assertIn("text/: error: cannot list the folder 'text/': Permission denied; a"
                       " temporary file that a cut-short run left there cannot be looked for:"
                       " let this user read the folder, and check again", lines, "\n".join(lines))
-        self.assertEqual(lines[-1], "sagmax --check: 0 errors, 1 warning")
+        self.assertEqual(done.returncode, 1, "\n".join(lines))
+        self.assertEqual(lines[-1], "sagmax --check: 1 error, 0 warnings")
 
 
 class SampleFiles(ScratchTestCase):
