@@ -279,7 +279,7 @@ std::string sixthLine(const std::string& fileName) {
   return line;
 }
 
-std::optional<std::int16_t> checkConfig(const std::string& fileName, CheckReport& report) {
+std::optional<Config> checkConfig(const std::string& fileName, CheckReport& report) {
   // The values come from the run's own reading alone, so the check reads them exactly as a
   // run does, and the reading says where it stopped.
   const ConfigReading reading = readConfigFile(fileName);
@@ -311,7 +311,7 @@ std::optional<std::int16_t> checkConfig(const std::string& fileName, CheckReport
     // The configuration reads as a run reads it, but a look at a file it names failed.
     report.error({fileName}, std::string(failure.what()) + "; every run fails");
   }
-  return reading.config.entryCount;
+  return reading.config;
 }
 
 void checkHeader(const RipScreenBuilder& rip, CheckReport& report) {

@@ -12,9 +12,9 @@
 namespace sagmax {
 
 // Reports the configuration file as a run reads it, line by line, and everything in it that
-// would make a run fail or write its screens somewhere unmeant. Gives the entry count when the
+// would make a run fail or write its screens somewhere unmeant. Gives the configuration when the
 // file reads as a run needs it.
-std::optional<std::int16_t> checkConfig(const std::string& fileName, CheckReport& report);
+std::optional<Config> checkConfig(const std::string& fileName, CheckReport& report);
 
 // The part of checkConfig() after reading: config as readConfig() gave it, and line 6 as
 // written, to show a count written in another form.

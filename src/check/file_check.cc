@@ -62,7 +62,9 @@ void checkEntryFile(const std::string& fileName, std::optional<std::int16_t> ent
 }
 
 void checkFiles(CheckReport& report, const CheckedFiles& files) {
-  const std::optional<std::int16_t> entryCount = checkConfig(files.config, report);
+  const std::optional<Config> config = checkConfig(files.config, report);
+  const std::optional<std::int16_t> entryCount =
+      config ? std::optional<std::int16_t>(config->entryCount) : std::nullopt;
   RipScreenBuilder rip;
   rip.headerName = files.header;
   rip.expectedHeaderLength = files.expectedHeaderLength;
@@ -75,7 +77,7 @@ void checkFiles(CheckReport& report, const CheckedFiles& files) {
   }
   checkEntryFile(files.entries, entryCount, report);
   try {
-    checkLeftovers(files.config, files.entries, report);
+    checkLeftovers(files.config, files.entries, config, report);
   } catch (const Failure& failure) {
     report.error({files.entries}, std::string(failure.what()) +
                                       "; a leftover of a cut-short import cannot be looked for");

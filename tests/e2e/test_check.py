@@ -8,7 +8,7 @@ import typing
 import unittest
 
 from harness import (COMMAND, CONFIG_FIELDS, DATA, NO_SUCH_FILE, Scratch, ScratchTestCase, config,
-                     crlf, recoding_advice, skip_on_windows,
+                     crlf, on_windows, recoding_advice, skip_on_windows,
                      run_concurrently, run_program, sample_config, unprivileged)
 
 SAMPLE = sample_config()
@@ -375,6 +375,113 @@ class Findings(unittest.TestCase):
         self.assertFalse([line for line in lines if "not a folder" in line or ": error: " in line],
                          "\n".join(lines))
         self.assertEqual(lines[-1], "sagmax --check: 0 errors, 0 warnings")
+
+
+def leftover_line(name):
+    """The warning that names one temporary file a cut-short run left."""
+    return (f"{name}: warning: a temporary file left by a sagmax run or --import that was cut"
+            " short (killed, or the power failed); no run reads it, and none removes it: after"
+            " an import, run the same import again to finish it (what it added is found"
+            f' present), then remove "{name}"')
+
+
+def make_folders(*names):
+    return lambda scratch: [os.mkdir(scratch.file(name)) for name in names]
+
+
+def link_to(target, name):
+    """Puts a symbolic link at name in the scratch folder, leading to target in it."""
+    return lambda scratch: os.symlink(scratch.file(target), scratch.file(name))
+
+
+@dataclasses.dataclass
+class LeftoverCase:
+    name: str
+    # Made before the files are written: prepare(scratch).
+    prepare: typing.Callable
+    files: dict
+    config: dict
+    # What the report names, each once: a name, or leftover(scratch) for one known only then.
+    leftovers: tuple
+    counts: str
+    links: bool = False
+
+
+LEFTOVER_CASES = (
+    LeftoverCase("beside a screen in a subfolder", make_folders("text"),
+                 {"text/k3x9q0ab.sagmax-tmp": b"half a screen"},
+                 {"monoPath": "text/sagmono.asc"}, ("text/k3x9q0ab.sagmax-tmp",),
+                 "0 errors, 1 warning"),
+    # The run stages beside the file the link leads to, and names that folder in full.
+    LeftoverCase("beside the file a screen link leads to",
+                 lambda scratch: (os.mkdir(scratch.file("boards")),
+                                  link_to("boards/ansi.ans", "sagansi.ans")(scratch)),
+                 {"boards/ansi.ans": b"old", "boards/q1w2e3r4.sagmax-tmp": b"new"}, {},
+                 (lambda scratch: os.path.join(os.path.realpath(scratch.file("boards")),
+                                               "q1w2e3r4.sagmax-tmp"),),
+                 "", links=True),
+    # The link leads back into the data folder: one folder, so each leftover once.
+    LeftoverCase("beside a link into the data folder", link_to("mono.asc", "sagmono.asc"),
+                 {"mono.asc": b"old", "a1b2c3d4.sagmax-tmp": b"new"}, {},
+                 ("a1b2c3d4.sagmax-tmp",), "", links=True),
+    LeftoverCase("two screens in one folder", make_folders("text"),
+                 {"text/z9y8x7w6.sagmax-tmp": b"half a screen"},
+                 {"monoPath": "text/sagmono.asc", "ansiPath": "text/sagansi.ans"},
+                 ("text/z9y8x7w6.sagmax-tmp",), "0 errors, 1 warning"),
+    LeftoverCase("a folder by a temporary file's name",
+                 make_folders("text", "text/m4n5b6v7.sagmax-tmp", "p0o9i8u7.sagmax-tmp"), {},
+                 {"monoPath": "text/sagmono.asc"}, (), "0 errors, 0 warnings"),
+)
+
+
+class LeftoversBesideScreens(unittest.TestCase):
+    def test_each_folder_a_run_stages_in_is_looked_in_once(self):
+        for case in LEFTOVER_CASES:
+            with self.subTest(case.name):
+                if case.links and on_windows():
+                    self.skipTest("a symbolic link needs rights a Windows user seldom has")
+                scratch = Scratch()
+                self.addCleanup(scratch.remove)
+                case.prepare(scratch)
+                for name, data in case.files.items():
+                    scratch.write(name, data)
+                if case.config:
+                    scratch.write("sagmax.cfg", config(**case.config))
+                before = scratch.listing()
+                done = check(scratch.path)
+                lines = report_lines(done)
+                report = "\n".join(lines)
+                self.assertEqual((done.returncode, done.stderr), (0, b""), report)
+                named = [leftover(scratch) if callable(leftover) else leftover
+                         for leftover in case.leftovers]
+                for name in named:
+                    self.assertEqual(lines.count(leftover_line(name)), 1, report)
+                # Nothing else is taken for a leftover, and no folder is named twice.
+                mentions = [line for line in lines if "sagmax-tmp" in line]
+                self.assertEqual(len(mentions), len(named), report)
+                if case.counts:
+                    self.assertEqual(lines[-1], "sagmax --check: " + case.counts)
+                self.assertEqual(scratch.listing(), before)
+
+    @skip_on_windows("POSIX permissions, and setpriv to run as a user whom they bind")
+    def test_a_screen_folder_that_cannot_be_listed_is_said(self):
+        # Write and search without read: a run still stages there, and no look sees in.
+        prefix, uid, gid = unprivileged()
+        scratch = Scratch()
+        self.addCleanup(scratch.remove)
+        os.mkdir(scratch.file("text"))
+        scratch.write("text/k3x9q0ab.sagmax-tmp", b"half a screen")
+        scratch.write("sagmax.cfg", config(monoPath="text/sagmono.asc"))
+        os.chmod(scratch.file("text"), 0o333)
+        self.addCleanup(os.chmod, scratch.file("text"), 0o755)
+        scratch.give_to(uid, gid)
+        done = check(scratch.path, prefix=prefix)
+        lines = report_lines(done)
+        self.assertIn("text/: error: cannot list the folder 'text/': Permission denied; a"
+                      " temporary file that a cut-short run left there cannot be looked for:"
+                      " let this user read the folder, and check again", lines, "\n".join(lines))
+        self.assertEqual(done.returncode, 1, "\n".join(lines))
+        self.assertEqual(lines[-1], "sagmax --check: 1 error, 0 warnings")
 
 
 class SampleFiles(ScratchTestCase):
