@@ -157,6 +157,11 @@ SourceEncoding sourceEncodingOf(std::string_view bytes, std::optional<TextEncodi
                           "--from UTF-16BE)",
                           0, false, true};
   }
+  // A NUL is no character of any text but UTF-16's: such a file is not text, which the caller
+  // names, and no reading of it is worth weighing (an executable may be megabytes long).
+  if (bytes.find('\0') != std::string_view::npos) {
+    return SourceEncoding{std::nullopt, "holds NUL bytes", 0, false};
+  }
   if (isMostlyUtf8(bytes)) return SourceEncoding{TextEncoding::kUtf8, "", 0, false};
   return tellEightBit(bytes, board);
 }

@@ -180,6 +180,8 @@ TEST(SourceEncoding, RefusesWhatItCannotRead) {
       {"two too close to call", "tr\xE8s", std::nullopt,
        "reads as WINDOWS-1252 or as WINDOWS-1250, which give different text (import it with "
        "--from WINDOWS-1252 or --from WINDOWS-1250)"},
+      // Not text in any 8-bit encoding, which the import names as such; nothing is weighed.
+      {"NUL bytes outside UTF-16", std::string("two\0words", 9), std::nullopt, "holds NUL bytes"},
       // The mark's bytes would be read as letters, or the text's as the mark says it is not.
       {"a UTF-8 mark and --from an 8-bit encoding", "\xEF\xBB\xBFok", TextEncoding::kCp437,
        "begins with a byte-order mark that says UTF-8, not CP437 (import it without --from, or "
