@@ -790,6 +790,12 @@ class SameBytesAsTheBuildForThisMachine(ImportTestCase):
             "web.txt": "\u201cCaf\u00e9\u201d \u2014 \u00fcber\u2026\nsecond\n\u2014 Ren\u00e9\n%\n"
                        "b\bbo\bol\bld\tand   _\bu\n%\n\u263a \u4e2d\n".encode(),
             "old.txt": "Se\xf1or\r\n\r\nOtro p\xe1rrafo.\r\n".encode("latin-1"),
+            # Encodings told from the text, as each build tells them.
+            "koi8.txt": ("\u041b\u044e\u0431\u043e\u0432\u044c \u0441\u0438\u043b\u044c"
+                         "\u043d\u0435\u0435 \u0441\u043c\u0435\u0440\u0442\u0438.\n"
+                         "-- \u041d\u0430\u0440\u043e\u0434\n").encode("koi8_r"),
+            "cp850.txt": "\u00dcber Z\u00e4une springt der Fuchs, gr\u00fc\u00dft "
+                         "die H\u00fchner.\n-- Volksmund\n".encode("cp850"),
             "long.txt": b"".join(b"Maxim %d is a rather longer maxim that needs two lines of"
                                  b" the box.\n  -- Someone, Book %d (1990)\n%%\n" % (n, n)
                                  for n in range(300)),

@@ -9,7 +9,7 @@ import shutil
 import subprocess
 import unittest
 
-from harness import IN_CI, ScratchTestCase, command, run_program
+from harness import IN_CI, ScratchTestCase, command, emulated, run_program
 from test_import import entries_of, counts_of
 
 FORTUNES = "/usr/share/games/fortunes"
@@ -144,6 +144,10 @@ class OneQuoteALine(ImportTestCase):
         self.assertIn(b"list.txt: read as WINDOWS-1252\n", done.stdout)
 
 
+# Whole collections, nine times over: minutes under an emulator, past the suite's limit. The
+# build for this machine and the Windows build import them; the emulated builds' imports are
+# compared byte for byte with this machine's in test_import.
+@unittest.skipIf(emulated(), "whole collections take too long under an emulator")
 class ConvertedCollections(ImportTestCase):
     def convert(self, folder, package, iconv_name, codec):
         """Writes each file's quotes the encoding holds as UTF-8 and converted by iconv; returns
